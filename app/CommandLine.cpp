@@ -1,0 +1,111 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace haul {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
+  if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: haul [options]\n"
+         "  --headless            run without a window for --frames frames\n"
+         "  --scene NAME          start in that scene\n"
+         "  --frames N            headless frames to run (default 600)\n"
+         "  --dt SECONDS          headless frame time (default 1/60)\n"
+         "  --screen WxH          screen size in pixels (default 1280x720)\n"
+         "  --platform P          android, iphone, desktop or editor\n"
+         "  --phone               the same as --platform android\n"
+         "  --prefs PATH          preference store file; :memory: for a throwaway run\n"
+         "  --input FILE          scripted input\n"
+         "  --record FILE         record the input in the same format\n"
+         "  --assets DIR          the game's data folder\n"
+         "  --report              print a JSON report of the run as the last line\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--phone") {
+      o.platform = Platform::Android;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.frames) || o.frames < 0) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const double d = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end != '\0' || !std::isfinite(d) || d < 0 || d > 1) {
+        error = "--dt needs seconds between 0 and 1, not \"" + v + "\"";
+        return false;
+      }
+      o.dt = static_cast<float>(d);
+    } else if (a == "--screen") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, o.screenWidth, o.screenHeight)) {
+        error = "--screen needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--platform") {
+      if (!value(v)) return false;
+      o.platform = PlatformFromName(v);
+      if (!o.platform) {
+        error = "--platform is android, iphone, desktop or editor, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--prefs") {
+      if (!value(o.prefsPath)) return false;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return false;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return false;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return false;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace haul

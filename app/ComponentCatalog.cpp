@@ -1,0 +1,15 @@
+#include "app/ComponentCatalog.h"
+
+#include "haul/scene/PlatformComponents.h"
+#include "level/LevelBehaviours.h"
+#include "shell/ShellBehaviours.h"
+
+namespace haul {
+
+void RegisterAllComponents(ComponentRegistry& registry) {
+  RegisterPlatformComponents(registry);
+  RegisterShellBehaviours(registry);
+  RegisterLevelBehaviours(registry);
+}
+
+}  // namespace haul

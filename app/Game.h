@@ -1,0 +1,45 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "haul/core/Engine.h"
+#include "haul/core/Log.h"
+#include "haul/core/Resources.h"
+#include "haul/input/InputState.h"
+#include "haul/prefs/PreferenceStore.h"
+#include "haul/scene/ComponentRegistry.h"
+#include "haul/scene/SceneLoader.h"
+
+namespace haul {
+
+// One run of the game: the services, the engine and the first scene, put together from the
+// command line. The headless loop lives here; the windowed one joins it with the window.
+class Game {
+ public:
+  // Returns the process exit code; `out` gets the report, `err` the reasons for a failure.
+  static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+  explicit Game(const Options& options);
+  bool Start(std::ostream& err);
+  int RunHeadless(std::ostream& out, std::ostream& err);
+
+  Engine& engine() { return *engine_; }
+
+  // Where the game's data is: --assets, $HAUL_ASSETS, next to the program, or the source tree.
+  static std::string FindAssets(const std::string& requested);
+
+ private:
+  Options options_;
+  Log log_;
+  Resources resources_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  ComponentRegistry registry_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<Engine> engine_;
+  InputState input_;
+};
+
+}  // namespace haul

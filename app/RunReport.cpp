@@ -1,0 +1,73 @@
+#include "app/RunReport.h"
+
+#include <map>
+
+#include "haul/prefs/PreferenceStore.h"
+#include "haul/render/ScreenPicture.h"
+#include "haul/render/ScreenText.h"
+#include "haul/render/WorldText.h"
+#include "level/k_LevelManager.h"
+
+namespace haul {
+
+namespace {
+
+class PathNames {
+ public:
+  std::string Unique(const std::string& path) {
+    const int n = ++seen_[path];
+    return n == 1 ? path : path + "#" + std::to_string(n);
+  }
+
+ private:
+  std::map<std::string, int> seen_;
+};
+
+void Walk(const SceneObject& o, const std::string& parentPath, PathNames& names, nlohmann::json& report) {
+  const std::string path = names.Unique(parentPath.empty() ? o.name() : parentPath + "/" + o.name());
+  const Vec3 p = o.transform().position();
+  report["objects"][path] = {{"active", o.activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+  for (const auto& b : o.behaviours()) {
+    if (const auto* t = dynamic_cast<const ScreenText*>(b.get())) {
+      if (t->isActiveAndEnabled()) report["texts"][path] = t->text;
+    } else if (const auto* w = dynamic_cast<const WorldText*>(b.get())) {
+      if (w->isActiveAndEnabled()) report["texts"][path] = w->text;
+    } else if (const auto* pic = dynamic_cast<const ScreenPicture*>(b.get())) {
+      const Rect r = pic->ScreenRect();
+      report["pictures"][path] = {{"rect", {r.x, r.y, r.width, r.height}},
+                                  {"enabled", pic->enabled()},
+                                  {"picture", pic->pictureName()}};
+    }
+  }
+  // The walk names children from this object's reported path, so a repeated parent's
+  // children stay apart too.
+  for (const auto& c : o.children()) Walk(*c, path, names, report);
+}
+
+}  // namespace
+
+nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
+  nlohmann::json report;
+  report["scene"] = engine.sceneName();
+  report["frames"] = frames;
+  report["time"] = engine.time().time;
+  report["gameEnded"] = k_LevelManager::gameEnded;
+  report["prefs"] = nlohmann::json::object();
+  for (const auto& e : engine.prefs().Entries()) {
+    if (const auto* i = std::get_if<std::int32_t>(&e.value))
+      report["prefs"][e.key] = *i;
+    else
+      report["prefs"][e.key] = std::get<std::string>(e.value);
+  }
+  report["texts"] = nlohmann::json::object();
+  report["pictures"] = nlohmann::json::object();
+  report["objects"] = nlohmann::json::object();
+  PathNames names;
+  for (const auto& root : engine.roots()) Walk(*root, "", names, report);
+  report["log"] = engine.log().lines();
+  report["urls"] = engine.openedUrls();
+  report["quit"] = engine.quitRequested();
+  return report;
+}
+
+}  // namespace haul

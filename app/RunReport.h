@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "haul/core/Engine.h"
+
+namespace haul {
+
+// The state of a run as one JSON object: the scene, time, the level's outcome, every
+// preference, every shown text, every screen picture, every object, the developer log, the
+// URLs opened and whether the game asked to quit. Object paths are names from the scene root
+// joined by "/"; a path that repeats gets "#2", "#3", ... in scene order.
+nlohmann::json BuildRunReport(const Engine& engine, long long frames);
+
+}  // namespace haul

@@ -1,0 +1,40 @@
+# Shared compile settings for every target of the project.
+add_library(haul_options INTERFACE)
+add_library(haul::options ALIAS haul_options)
+target_compile_options(haul_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(HAUL_WARNINGS_AS_ERRORS)
+  target_compile_options(haul_options INTERFACE -Werror)
+endif()
+if(HAUL_SANITIZE)
+  target_compile_options(haul_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(haul_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# haul_game_library(NAME) builds one subsystem folder of game code. Game code sees
+# the platform's public headers only, never its libraries' headers.
+function(haul_game_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(haul_${name} STATIC ${sources})
+  else()
+    add_library(haul_${name} INTERFACE)
+  endif()
+  add_library(haul::${name} ALIAS haul_${name})
+  if(sources)
+    target_include_directories(haul_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(haul_${name} PUBLIC haul::platform ${ARGN} PRIVATE haul::options)
+  else()
+    target_include_directories(haul_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(haul_${name} INTERFACE haul::platform ${ARGN})
+  endif()
+endfunction()
+
+# haul_test_suite(LABEL SOURCES... [LIBS libs...]) makes one test executable whose
+# tests carry the CTest label LABEL, so `ctest -L LABEL` runs one subsystem.
+function(haul_test_suite label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(tests_${label} ${ARG_SOURCES})
+  target_link_libraries(tests_${label} PRIVATE ${ARG_LIBS} haul::testsupport GTest::gtest GTest::gtest_main haul::options)
+  gtest_discover_tests(tests_${label} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

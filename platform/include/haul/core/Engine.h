@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "haul/core/Log.h"
+#include "haul/core/Resources.h"
+#include "haul/core/Scheduler.h"
+#include "haul/core/SceneObject.h"
+#include "haul/core/Time.h"
+#include "haul/gui/Gui.h"
+#include "haul/input/InputSnapshot.h"
+
+namespace haul {
+
+class PreferenceStore;
+
+// Builds a scene by name into root objects, every reference already resolved. On a bad scene
+// it logs one error line and returns false; the engine then keeps the scene it has.
+class SceneBuilder {
+ public:
+  virtual ~SceneBuilder() = default;
+  virtual bool Build(const std::string& name, Engine& engine,
+                     std::vector<std::unique_ptr<SceneObject>>& roots) = 0;
+  // Points reference fields of copied behaviours at the copies of what they referred to.
+  using ReferenceMap = std::unordered_map<const void*, void*>;
+  virtual void RemapReferences(Behaviour& copy, const ReferenceMap& map) = 0;
+};
+
+// A part of the platform that joins the frame: physics steps, drawing, cleanup of the
+// objects it tracks. Systems are called in the order they were added.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void PhysicsStep(float /*seconds*/) {}  // after FixedUpdate, once per fixed step
+  virtual void Draw() {}                          // before the GUI pass
+  virtual void ObjectRemoved(SceneObject& /*object*/) {}
+  virtual void SceneUnloaded() {}
+};
+
+// The engine: the current scene, the frame, time, input, and the services behaviours reach.
+//
+// One frame (RunFrame):
+//  1. a scene change asked for in the previous frame is applied; the new scene wakes;
+//  2. Start of every behaviour that became active and has not started;
+//  3. the frame's input snapshot and time take effect;
+//  4. fixed steps on scaled time, 0.02 s each: FixedUpdate, then the physics step with its
+//     contact and trigger events; none at a time scale of 0, several in a long frame;
+//  5. Update, then the timed repeats and routines that are due;
+//  6. LateUpdate;
+//  7. drawing, then the GUI pass (OnGUI).
+// Objects destroyed during a pass go at its end; they get no calls once destroyed.
+class Engine {
+ public:
+  Engine(Log& log, PreferenceStore& prefs, Resources& resources, SceneBuilder& builder);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // Scenes. LoadScene takes effect at the start of the next frame; the last request of a
+  // frame wins. LoadSceneNow replaces the scene at once (start-up, tests).
+  void LoadScene(std::string name);
+  bool LoadSceneNow(const std::string& name);
+  // Replaces the scene at once with objects built elsewhere (tests build scenes from text).
+  void SetScene(std::string name, std::vector<std::unique_ptr<SceneObject>> roots);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& pendingScene() const { return pendingScene_; }
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+  // Objects.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject* AddRoot(std::unique_ptr<SceneObject> object);
+  SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                           SceneObject* parent = nullptr);
+  void Destroy(SceneObject* object);
+  // First active object with the tag, in scene order; null if none.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  // The object at a "/"-separated path of names from the scene root, active or not.
+  SceneObject* FindObject(std::string_view path) const;
+
+  // The frame.
+  void RunFrame(float frameSeconds, const InputSnapshot& input);
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale);
+  const InputSnapshot& input() const { return input_; }
+  int screenWidth() const { return input_.screenWidth; }
+  int screenHeight() const { return input_.screenHeight; }
+  Platform platform() const { return input_.platform; }
+  // The platform the run reports before its first input snapshot arrives.
+  void SetPlatform(Platform platform) { input_.platform = platform; }
+  void SetScreenSize(int width, int height);
+
+  // Services.
+  Log& log() const { return log_; }
+  PreferenceStore& prefs() const { return prefs_; }
+  Resources& resources() const { return resources_; }
+  Gui& gui() { return gui_; }
+  Scheduler& scheduler() { return scheduler_; }
+  void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+  void RemoveSystem(EngineSystem* system);
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void OpenURL(std::string url);
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  // Where opened URLs go besides the record (the desktop opens a browser).
+  void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+  // Life-cycle plumbing used by SceneObject.
+  void ObjectActivated(SceneObject& object);
+  void ObjectDeactivated(SceneObject& object);
+  void ObjectAttached(SceneObject& object);
+  void BehaviourAdded(SceneObject& object, Behaviour& behaviour);
+  void BehaviourEnabledChanged(Behaviour& behaviour);
+  bool InScene(const SceneObject& object) const;
+
+ private:
+  enum class Pass { FixedUpdate, Update, LateUpdate, OnGUI };
+
+  void ApplyPendingScene();
+  void UnloadScene();
+  void InstallScene(std::vector<std::unique_ptr<SceneObject>> roots);
+  void Register(SceneObject& object);
+  void WakeTree(SceneObject& object);
+  void SleepTree(SceneObject& object);
+  void FlushStarts();
+  void RunPass(Pass pass);
+  void FlushDestroyed();
+  void RemoveNow(SceneObject& object);
+  void CallOnDestroy(SceneObject& object);
+  void Unregister(SceneObject& object);
+  std::unique_ptr<SceneObject> CloneTree(const SceneObject& original,
+                                         SceneBuilder::ReferenceMap& map) const;
+
+  Log& log_;
+  PreferenceStore& prefs_;
+  Resources& resources_;
+  SceneBuilder& builder_;
+  Gui gui_;
+  Scheduler scheduler_;
+  std::vector<EngineSystem*> systems_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Behaviour*> live_;  // every behaviour of the scene, in scene order
+  std::vector<SceneObject*> doomed_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  bool inFrame_ = false;
+
+  Time time_;
+  double accumulator_ = 0;
+  InputSnapshot input_;
+  bool quitRequested_ = false;
+  std::vector<std::string> openedUrls_;
+  std::function<void(const std::string&)> urlOpener_;
+};
+
+}  // namespace haul

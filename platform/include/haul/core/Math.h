@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace haul {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+// A rectangle in pixels. On screen pictures y grows upwards from the bottom left; in the
+// immediate-mode GUI it grows downwards from the top left.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  // Half-open on the far edges, so two rectangles that share an edge never both claim a point.
+  bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Rotation from Euler angles in degrees, applied z, then x, then y (the order scene files use).
+Quat EulerDegrees(Vec3 degrees);
+Vec3 ToEulerDegrees(Quat q);
+
+}  // namespace haul

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace haul {
+
+// A picture resource: a named piece of artwork in assets/pictures. Drawing code decodes the
+// file when it is first shown; game code only passes the handle around.
+struct PictureAsset {
+  std::string name;
+  std::filesystem::path file;
+};
+using Picture = std::shared_ptr<const PictureAsset>;
+
+// Finds the game's data files below one assets folder.
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path ScenePath(std::string_view name) const;
+  std::filesystem::path PrefabPath(std::string_view name) const;
+
+  // The picture of that name, or an empty handle when there is none. Names are plain file
+  // names without extension; anything that could reach outside the folder finds nothing.
+  Picture LoadPicture(std::string_view name) const;
+
+  // True for names that can only name a file directly inside one of the asset folders.
+  static bool IsPlainName(std::string_view name);
+
+ private:
+  std::filesystem::path root_;
+  mutable std::map<std::string, Picture, std::less<>> pictures_;
+};
+
+}  // namespace haul

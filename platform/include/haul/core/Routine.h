@@ -1,0 +1,73 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace haul {
+
+// Awaitables of a timed routine. Waits run on game time: at a time scale of 0 a
+// WaitForSeconds stands still, while NextFrame goes on resuming every frame.
+struct WaitForSeconds {
+  float seconds;  // game seconds
+};
+struct NextFrame {};
+
+// A timed routine: a C++20 coroutine that a behaviour starts with StartCoroutine. Its first
+// step runs at once, inside StartCoroutine; after each co_await the scheduler resumes it in
+// the frame pass once the wait is over. It ends with its behaviour's object.
+class Routine {
+ public:
+  enum class WaitKind { None, Frame, Seconds };
+
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double seconds = 0;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    // Game logic throws nothing; an escaping exception is a programming error.
+    void unhandled_exception() noexcept { std::terminate(); }
+
+    struct Suspend {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    Suspend await_transform(WaitForSeconds w) noexcept {
+      wait = WaitKind::Seconds;
+      seconds = w.seconds;
+      return {};
+    }
+    Suspend await_transform(NextFrame) noexcept {
+      wait = WaitKind::Frame;
+      seconds = 0;
+      return {};
+    }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, nullptr);
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  Handle Release() { return std::exchange(handle_, nullptr); }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle handle_;
+};
+
+}  // namespace haul

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "haul/core/Math.h"
+#include "haul/input/InputEvent.h"
+#include "haul/input/InputSnapshot.h"
+
+namespace haul {
+
+// Folds raw input events into one snapshot per frame. Push every event of a frame, then
+// NextFrame closes the frame and hands out what the behaviours will see during it.
+//
+// A finger shows at most one phase per frame. An event that would give a finger a second
+// phase (its end, or a new touch with the same id, arriving in the frame it began or ended)
+// waits for the next frame, so a tap that starts and lifts between two frames is still seen
+// as Began, then Ended. Moves in one frame merge; the last position wins.
+class InputState {
+ public:
+  explicit InputState(int screenWidth = 1280, int screenHeight = 720);
+
+  void Push(const InputEvent& event);
+  // frameSeconds drives the easing of the key axes; 0 (a paused frame) leaves them where they are.
+  InputSnapshot NextFrame(Platform platform, float frameSeconds);
+
+ private:
+  struct TrackedTouch {
+    int fingerId = 0;
+    Vec2 position{0, 0};          // pixels
+    Vec2 previousPosition{0, 0};  // pixels, where the last frame left it
+    std::optional<TouchPhase> phase;  // set by an event of this frame; none means Stationary
+  };
+
+  void PushTouch(const InputEvent& event);
+  TrackedTouch* FindTouch(int fingerId);
+  bool IsWaiting(int fingerId) const;
+  void MovePointer(Vec2 position);
+  bool Held(Key key) const { return keysHeld_[static_cast<std::size_t>(key)]; }
+  float EaseAxis(float value, Key plus, Key plusAlt, Key minus, Key minusAlt, float frameSeconds) const;
+
+  std::vector<TrackedTouch> touches_;       // in the order the fingers began
+  std::vector<InputEvent> waitingTouches_;  // touch events held back for the next frame
+
+  bool mouseKnown_ = false;  // no pointer event yet: the first one must not read as a jump
+  bool mouseHeld_ = false;
+  bool mouseDown_ = false;
+  bool mouseUp_ = false;
+  bool rightMouseHeld_ = false;
+  Vec2 mousePosition_{0, 0};          // pixels
+  Vec2 previousMousePosition_{0, 0};  // pixels, at the end of the last frame
+
+  std::array<bool, kKeyCount> keysHeld_{};
+  std::array<bool, kKeyCount> keysDown_{};
+  std::string typedText_;
+
+  float vertical_ = 0;
+  float horizontal_ = 0;
+  int screenWidth_;   // pixels
+  int screenHeight_;  // pixels
+};
+
+}  // namespace haul

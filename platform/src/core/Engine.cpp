@@ -1,0 +1,401 @@
+#include "haul/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace haul {
+
+namespace {
+// A slow frame may hold many physics steps; past this many the game falls behind instead of
+// spending ever longer frames catching up.
+constexpr int kMaxStepsPerFrame = 16;
+// Frame times are floats summed in doubles; a step that is due must not slip a frame.
+constexpr double kStepSlack = 1e-9;
+
+template <class F>
+void ForEachInTree(SceneObject& o, F&& f) {
+  f(o);
+  for (std::size_t i = 0; i < o.children().size(); ++i) ForEachInTree(*o.children()[i], f);
+}
+}  // namespace
+
+Engine::Engine(Log& log, PreferenceStore& prefs, Resources& resources, SceneBuilder& builder)
+    : log_(log), prefs_(prefs), resources_(resources), builder_(builder) {}
+
+Engine::~Engine() { UnloadScene(); }
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+void Engine::LoadScene(std::string name) {
+  pendingScene_ = std::move(name);
+  hasPendingScene_ = true;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  if (inFrame_) {
+    LoadScene(name);
+    return true;
+  }
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  if (!builder_.Build(name, *this, roots)) return false;
+  SetScene(name, std::move(roots));
+  return true;
+}
+
+void Engine::SetScene(std::string name, std::vector<std::unique_ptr<SceneObject>> roots) {
+  UnloadScene();
+  sceneName_ = std::move(name);
+  InstallScene(std::move(roots));
+}
+
+void Engine::ApplyPendingScene() {
+  if (!hasPendingScene_) return;
+  hasPendingScene_ = false;
+  const std::string name = std::exchange(pendingScene_, {});
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  if (!builder_.Build(name, *this, roots)) return;  // the builder said why; keep playing
+  SetScene(name, std::move(roots));
+}
+
+void Engine::UnloadScene() {
+  for (auto& root : roots_) {
+    if (root->activeInHierarchy()) SleepTree(*root);
+    CallOnDestroy(*root);
+  }
+  for (Behaviour* b : live_) scheduler_.CancelAll(*b);
+  for (EngineSystem* s : systems_) s->SceneUnloaded();
+  live_.clear();
+  doomed_.clear();
+  roots_.clear();
+}
+
+void Engine::InstallScene(std::vector<std::unique_ptr<SceneObject>> roots) {
+  roots_ = std::move(roots);
+  for (auto& root : roots_) Register(*root);
+  // Index loop: a waking behaviour may add objects to the scene.
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i]->activeSelf()) WakeTree(*roots_[i]);
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+bool Engine::InScene(const SceneObject& object) const { return object.inScene_ && object.engine_ == this; }
+
+void Engine::Register(SceneObject& object) {
+  ForEachInTree(object, [&](SceneObject& o) {
+    o.engine_ = this;
+    o.inScene_ = true;
+    for (auto& b : o.behaviours_) live_.push_back(b.get());
+  });
+}
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::make_unique<SceneObject>(this, std::move(name));
+  if (parent) return parent->AddChild(std::move(object));
+  return AddRoot(std::move(object));
+}
+
+SceneObject* Engine::AddRoot(std::unique_ptr<SceneObject> object) {
+  SceneObject* o = object.get();
+  o->parent_ = nullptr;
+  roots_.push_back(std::move(object));
+  ObjectAttached(*o);
+  return o;
+}
+
+void Engine::ObjectAttached(SceneObject& object) {
+  Register(object);
+  if (object.activeInHierarchy()) WakeTree(object);
+}
+
+void Engine::BehaviourAdded(SceneObject& object, Behaviour& behaviour) {
+  live_.push_back(&behaviour);
+  if (!object.activeInHierarchy()) return;
+  behaviour.awoken_ = true;
+  behaviour.Awake();
+  if (behaviour.enabled_ && !behaviour.enabledCalled_ && behaviour.isActiveAndEnabled()) {
+    behaviour.enabledCalled_ = true;
+    behaviour.OnEnable();
+  }
+}
+
+void Engine::BehaviourEnabledChanged(Behaviour& behaviour) {
+  if (!behaviour.object_->activeInHierarchy()) return;
+  if (behaviour.enabled_ && !behaviour.enabledCalled_) {
+    behaviour.enabledCalled_ = true;
+    behaviour.OnEnable();
+  } else if (!behaviour.enabled_ && behaviour.enabledCalled_) {
+    behaviour.enabledCalled_ = false;
+    behaviour.OnDisable();
+  }
+}
+
+void Engine::WakeTree(SceneObject& object) {
+  if (!object.activeInHierarchy() || object.destroyed_) return;
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+    Behaviour& b = *object.behaviours_[i];
+    if (!b.awoken_) {
+      b.awoken_ = true;
+      b.Awake();
+    }
+    if (b.enabled_ && !b.enabledCalled_ && object.activeInHierarchy()) {
+      b.enabledCalled_ = true;
+      b.OnEnable();
+    }
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i)
+    if (object.children_[i]->activeSelf_) WakeTree(*object.children_[i]);
+}
+
+void Engine::SleepTree(SceneObject& object) {
+  for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+    Behaviour& b = *object.behaviours_[i];
+    if (b.enabledCalled_) {
+      b.enabledCalled_ = false;
+      b.OnDisable();
+    }
+    scheduler_.CancelAll(b);
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i)
+    if (object.children_[i]->activeSelf_) SleepTree(*object.children_[i]);
+}
+
+void Engine::ObjectActivated(SceneObject& object) { WakeTree(object); }
+
+void Engine::ObjectDeactivated(SceneObject& object) { SleepTree(object); }
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || object->destroyed_) return;
+  if (!InScene(*object)) return;
+  ForEachInTree(*object, [](SceneObject& o) { o.destroyed_ = true; });
+  doomed_.push_back(object);
+  if (!inFrame_) FlushDestroyed();
+}
+
+void Engine::FlushDestroyed() {
+  while (!doomed_.empty()) {
+    // Only the top-most doomed objects are removed; their subtrees go with them. Work this
+    // out before freeing anything, since a doomed child dies with its doomed parent.
+    std::vector<SceneObject*> tops;
+    for (SceneObject* o : doomed_) {
+      bool ancestorDoomed = false;
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyed_) ancestorDoomed = true;
+      if (!ancestorDoomed && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
+    }
+    doomed_.clear();
+    for (SceneObject* o : tops) RemoveNow(*o);
+  }
+}
+
+void Engine::CallOnDestroy(SceneObject& object) {
+  ForEachInTree(object, [&](SceneObject& o) {
+    for (auto& b : o.behaviours_) {
+      scheduler_.CancelAll(*b);
+      if (b->awoken_ && !b->destroyed_) {
+        b->destroyed_ = true;
+        b->OnDestroy();
+      }
+      b->destroyed_ = true;
+    }
+  });
+}
+
+void Engine::RemoveNow(SceneObject& object) {
+  // The object is already marked destroyed, so activeInHierarchy of the chain above tells
+  // whether its behaviours were enabled.
+  bool wasActive = true;
+  for (SceneObject* o = &object; o; o = o->parent_)
+    if (!o->activeSelf_) wasActive = false;
+  if (wasActive) SleepTree(object);
+  CallOnDestroy(object);
+  ForEachInTree(object, [&](SceneObject& o) {
+    for (EngineSystem* s : systems_) s->ObjectRemoved(o);
+  });
+  Unregister(object);
+  if (SceneObject* parent = object.parent_) {
+    parent->DetachChild(&object);  // the returned owner frees it here
+  } else {
+    std::erase_if(roots_, [&](const auto& r) { return r.get() == &object; });
+  }
+}
+
+void Engine::Unregister(SceneObject& object) {
+  std::unordered_set<const Behaviour*> gone;
+  ForEachInTree(object, [&](SceneObject& o) {
+    o.inScene_ = false;
+    for (auto& b : o.behaviours_) gone.insert(b.get());
+  });
+  std::erase_if(live_, [&](const Behaviour* b) { return gone.count(b) != 0; });
+}
+
+std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original,
+                                               SceneBuilder::ReferenceMap& map) const {
+  auto copy = std::make_unique<SceneObject>(const_cast<Engine*>(this), original.name_);
+  copy->tag_ = original.tag_;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->transform_.CopyLocalFrom(original.transform_);
+  map[&original] = copy.get();
+  map[&original.transform_] = &copy->transform_;
+  for (const auto& b : original.behaviours_) {
+    std::unique_ptr<Behaviour> c = b->Clone();
+    c->object_ = copy.get();
+    map[b.get()] = c.get();
+    copy->behaviours_.push_back(std::move(c));
+  }
+  for (const auto& child : original.children_) {
+    auto c = CloneTree(*child, map);
+    c->parent_ = copy.get();
+    copy->children_.push_back(std::move(c));
+  }
+  return copy;
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
+  SceneBuilder::ReferenceMap map;
+  std::unique_ptr<SceneObject> copy = CloneTree(original, map);
+  copy->name_ += "(Clone)";
+  ForEachInTree(*copy, [&](SceneObject& o) {
+    for (auto& b : o.behaviours_) builder_.RemapReferences(*b, map);
+  });
+  SceneObject* placed = copy.get();
+  if (parent) {
+    copy->parent_ = parent;
+    copy->transform_.localPosition = parent->transform_.InverseTransformPoint(position);
+    copy->transform_.localRotation = glm::normalize(glm::inverse(parent->transform_.rotation()) * rotation);
+    parent->AddChild(std::move(copy));
+  } else {
+    copy->transform_.localPosition = position;
+    copy->transform_.localRotation = rotation;
+    AddRoot(std::move(copy));
+  }
+  return placed;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  for (const auto& root : roots_) {
+    ForEachInTree(*root, [&](SceneObject& o) {
+      if (!found && o.tag_ == tag && o.activeInHierarchy() && !o.destroyed_) found = &o;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& root : roots_)
+    ForEachInTree(*root, [&](SceneObject& o) {
+      if (o.tag_ == tag && o.activeInHierarchy() && !o.destroyed_) out.push_back(&o);
+    });
+  return out;
+}
+
+SceneObject* Engine::FindObject(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const auto& root : roots_)
+    if (root->name_ == first && !root->destroyed_)
+      if (SceneObject* o = root->FindChild(rest)) return o;
+  return nullptr;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void Engine::SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+void Engine::SetScreenSize(int width, int height) {
+  input_.screenWidth = width;
+  input_.screenHeight = height;
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::OpenURL(std::string url) {
+  log_.Info("open url: " + url);
+  if (urlOpener_) urlOpener_(url);
+  openedUrls_.push_back(std::move(url));
+}
+
+void Engine::FlushStarts() {
+  // A Start may activate objects whose behaviours then start in the same flush.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    const std::vector<Behaviour*> snapshot = live_;
+    for (Behaviour* b : snapshot) {
+      if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+      b->started_ = true;
+      b->Start();
+      any = true;
+    }
+    if (!any) break;
+  }
+}
+
+void Engine::RunPass(Pass pass) {
+  const std::vector<Behaviour*> snapshot = live_;
+  for (Behaviour* b : snapshot) {
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    switch (pass) {
+      case Pass::FixedUpdate: b->FixedUpdate(); break;
+      case Pass::Update: b->Update(); break;
+      case Pass::LateUpdate: b->LateUpdate(); break;
+      case Pass::OnGUI: b->OnGUI(); break;
+    }
+  }
+}
+
+void Engine::RunFrame(float frameSeconds, const InputSnapshot& input) {
+  inFrame_ = true;
+  ApplyPendingScene();
+  FlushStarts();
+
+  input_ = input;
+  if (frameSeconds < 0) frameSeconds = 0;
+  time_.unscaledDeltaTime = frameSeconds;
+  time_.unscaledTime += frameSeconds;
+  time_.deltaTime = frameSeconds * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  accumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (accumulator_ + kStepSlack >= time_.fixedDeltaTime) {
+    if (steps == kMaxStepsPerFrame) {
+      accumulator_ = 0;
+      break;
+    }
+    accumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    FlushStarts();
+    const float frameDelta = time_.deltaTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    RunPass(Pass::FixedUpdate);
+    for (EngineSystem* s : systems_) s->PhysicsStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+    FlushDestroyed();
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  FlushStarts();
+  RunPass(Pass::Update);
+  scheduler_.Tick(time_.time, time_.frameCount);
+  FlushDestroyed();
+
+  RunPass(Pass::LateUpdate);
+  FlushDestroyed();
+
+  for (EngineSystem* s : systems_) s->Draw();
+  gui_.BeginPass(input_.screenWidth, input_.screenHeight);
+  RunPass(Pass::OnGUI);
+  gui_.EndPass();
+  FlushDestroyed();
+  inFrame_ = false;
+}
+
+}  // namespace haul

@@ -1,0 +1,43 @@
+#include "haul/core/Resources.h"
+
+#include <system_error>
+
+namespace haul {
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+bool Resources::IsPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.' || c == ' ';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::filesystem::path Resources::ScenePath(std::string_view name) const {
+  return root_ / "scenes" / (std::string(name) + ".json");
+}
+
+std::filesystem::path Resources::PrefabPath(std::string_view name) const {
+  return root_ / "prefabs" / (std::string(name) + ".json");
+}
+
+Picture Resources::LoadPicture(std::string_view name) const {
+  if (!IsPlainName(name)) return nullptr;
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  Picture found;
+  for (const char* ext : {".svg", ".png", ".jpg"}) {
+    std::filesystem::path file = root_ / "pictures" / (std::string(name) + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+      found = std::make_shared<PictureAsset>(PictureAsset{std::string(name), std::move(file)});
+      break;
+    }
+  }
+  pictures_.emplace(std::string(name), found);
+  return found;
+}
+
+}  // namespace haul

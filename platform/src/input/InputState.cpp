@@ -1,0 +1,177 @@
+#include "haul/input/InputState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace haul {
+
+namespace {
+
+constexpr float kKeyAxisSpeed = 3;       // axis units per second
+constexpr float kMouseAxisScale = 0.1f;  // axis units per pixel of pointer motion
+
+float MoveTowards(float value, float target, float maxStep) {
+  if (std::fabs(target - value) <= maxStep) return target;
+  return value + (target > value ? maxStep : -maxStep);
+}
+
+}  // namespace
+
+InputState::InputState(int screenWidth, int screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+void InputState::Push(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key: {
+      const auto i = static_cast<std::size_t>(event.key);
+      if (i >= kKeyCount) return;
+      // A held key repeating its down is not a new press.
+      if (event.down && !keysHeld_[i]) keysDown_[i] = true;
+      keysHeld_[i] = event.down;
+      return;
+    }
+    case InputEvent::Kind::MouseMove:
+      MovePointer(event.position);
+      return;
+    case InputEvent::Kind::MouseButton:
+      MovePointer(event.position);
+      if (event.button == InputEvent::Button::Right) {
+        rightMouseHeld_ = event.down;
+        return;
+      }
+      if (event.down && !mouseHeld_) mouseDown_ = true;
+      if (!event.down && mouseHeld_) mouseUp_ = true;
+      mouseHeld_ = event.down;
+      return;
+    case InputEvent::Kind::Touch:
+      PushTouch(event);
+      return;
+    case InputEvent::Kind::Text:
+      typedText_ += event.text;
+      return;
+    case InputEvent::Kind::Screen:
+      screenWidth_ = event.width;
+      screenHeight_ = event.height;
+      return;
+  }
+}
+
+void InputState::MovePointer(Vec2 position) {
+  if (!mouseKnown_) previousMousePosition_ = position;
+  mouseKnown_ = true;
+  mousePosition_ = position;
+}
+
+InputState::TrackedTouch* InputState::FindTouch(int fingerId) {
+  for (auto& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+bool InputState::IsWaiting(int fingerId) const {
+  return std::any_of(waitingTouches_.begin(), waitingTouches_.end(),
+                     [&](const InputEvent& e) { return e.fingerId == fingerId; });
+}
+
+void InputState::PushTouch(const InputEvent& event) {
+  if (event.phase == TouchPhase::Stationary) return;  // not a happening, just the absence of one
+  // Once one event of a finger waits, the rest of that finger's events queue behind it so
+  // their order is kept.
+  if (IsWaiting(event.fingerId)) {
+    waitingTouches_.push_back(event);
+    return;
+  }
+  TrackedTouch* touch = FindTouch(event.fingerId);
+  const bool ending = event.phase == TouchPhase::Ended || event.phase == TouchPhase::Canceled;
+
+  if (event.phase == TouchPhase::Began) {
+    if (touch && touch->phase) {
+      waitingTouches_.push_back(event);
+      return;
+    }
+    // A finger the source says began again without lifting starts afresh, as the latest touch.
+    if (touch) touches_.erase(touches_.begin() + (touch - touches_.data()));
+    touches_.push_back({event.fingerId, event.position, event.position, TouchPhase::Began});
+    return;
+  }
+
+  if (!touch) return;  // a move or end for a finger that never began
+  if (!touch->phase) {
+    touch->phase = event.phase;
+    touch->position = event.position;
+    return;
+  }
+  switch (*touch->phase) {
+    case TouchPhase::Began:
+      if (ending)
+        waitingTouches_.push_back(event);
+      else
+        touch->position = event.position;  // still Began, just somewhere else
+      return;
+    case TouchPhase::Moved:
+      touch->phase = event.phase;  // a further move, or the end where it lifted
+      touch->position = event.position;
+      return;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+    case TouchPhase::Stationary:
+      waitingTouches_.push_back(event);
+      return;
+  }
+}
+
+float InputState::EaseAxis(float value, Key plus, Key plusAlt, Key minus, Key minusAlt,
+                           float frameSeconds) const {
+  if (!(frameSeconds > 0)) return value;
+  const float target = (Held(plus) || Held(plusAlt) ? 1.0f : 0.0f) - (Held(minus) || Held(minusAlt) ? 1.0f : 0.0f);
+  // Turning the other way starts from the centre at once instead of easing back through it.
+  if (target * value < 0) value = 0;
+  return MoveTowards(value, target, kKeyAxisSpeed * frameSeconds);
+}
+
+InputSnapshot InputState::NextFrame(Platform platform, float frameSeconds) {
+  vertical_ = EaseAxis(vertical_, Key::W, Key::Up, Key::S, Key::Down, frameSeconds);
+  horizontal_ = EaseAxis(horizontal_, Key::D, Key::Right, Key::A, Key::Left, frameSeconds);
+
+  InputSnapshot s;
+  s.touches.reserve(touches_.size());
+  for (const auto& t : touches_)
+    s.touches.push_back({t.fingerId, t.position, t.position - t.previousPosition,
+                         t.phase.value_or(TouchPhase::Stationary)});
+  s.mouseHeld = mouseHeld_;
+  s.mouseDown = mouseDown_;
+  s.mouseUp = mouseUp_;
+  s.rightMouseHeld = rightMouseHeld_;
+  s.mousePosition = mousePosition_;
+  s.mouseDelta = mousePosition_ - previousMousePosition_;
+  s.keysHeld = keysHeld_;
+  s.keysDown = keysDown_;
+  s.typedText = std::move(typedText_);
+  s.vertical = vertical_;
+  s.horizontal = horizontal_;
+  s.mouseX = s.mouseDelta.x * kMouseAxisScale;
+  s.mouseY = s.mouseDelta.y * kMouseAxisScale;
+  s.screenWidth = screenWidth_;
+  s.screenHeight = screenHeight_;
+  s.platform = platform;
+
+  // Open the next frame.
+  std::erase_if(touches_, [](const TrackedTouch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (auto& t : touches_) {
+    t.phase.reset();
+    t.previousPosition = t.position;
+  }
+  mouseDown_ = mouseUp_ = false;
+  previousMousePosition_ = mousePosition_;
+  keysDown_.fill(false);
+  typedText_.clear();
+  // What waited is the first thing the next frame sees.
+  std::vector<InputEvent> waiting;
+  waiting.swap(waitingTouches_);
+  for (const auto& e : waiting) PushTouch(e);
+  return s;
+}
+
+}  // namespace haul

@@ -1,0 +1,266 @@
+#include "PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <functional>
+#include <limits>
+
+namespace haul {
+
+namespace {
+
+// Long enough to ride out another instance's write or checkpoint, short enough
+// that a stuck lock does not look like a hung game.
+constexpr int kBusyTimeoutMs = 2000;
+
+// Values have no declared type, so SQLite keeps integers as integers and texts
+// as texts, which is what tells the two apart on reading. BINARY collation on
+// the key keeps lookups exact and case-sensitive.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Cached statements are reset as soon as a call is done with them: a statement
+// left mid-read would pin a snapshot of the file and hold off checkpoints.
+struct ResetOnExit {
+  sqlite3_stmt* statement;
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+PrefsDatabase::Status FailureOf(sqlite3* db, int rc) {
+  return {rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+PrefsDatabase::Health HealthOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return PrefsDatabase::Health::Damaged;
+    default:
+      return PrefsDatabase::Health::Unusable;
+  }
+}
+
+PrefsDatabase::Opened Rejected(PrefsDatabase::Health health, std::string problem) {
+  return {nullptr, health, std::move(problem)};
+}
+
+PrefsDatabase::Opened Rejected(const PrefsDatabase::Status& status) {
+  return Rejected(HealthOf(status.code), status.message);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (!text) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// SQLite turns a null pointer into NULL rather than an empty text.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "",
+                             static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Nothing for values this game never writes: other types, or integers that
+// do not fit 32 bits.
+std::optional<PrefsDatabase::Value> ColumnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 number = sqlite3_column_int64(statement, column);
+      if (number < std::numeric_limits<std::int32_t>::min() ||
+          number > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+      return PrefsDatabase::Value(static_cast<std::int32_t>(number));
+    }
+    case SQLITE_TEXT:
+      return PrefsDatabase::Value(ColumnText(statement, column));
+    default:
+      return std::nullopt;
+  }
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Runs a one-off statement to the end, handing every row to `row`.
+PrefsDatabase::Status Each(sqlite3* db, const char* sql,
+                           const std::function<void(sqlite3_stmt*)>& row = {}) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (rc != SQLITE_OK) return FailureOf(db, rc);
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (row) row(raw);
+  }
+  if (rc != SQLITE_DONE) return FailureOf(db, rc);
+  return {};
+}
+
+struct TableShape {
+  bool exists = false;
+  std::string problem;  // empty when the table is missing or laid out as ours
+};
+
+TableShape InspectTable(sqlite3* db, PrefsDatabase::Status& status) {
+  TableShape shape;
+  std::string kind;
+  status = Each(db,
+                "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE"
+                " AND type IN ('table', 'view')",
+                [&](sqlite3_stmt* row) { kind = ColumnText(row, 0); });
+  if (!status.ok() || kind.empty()) return shape;
+  shape.exists = true;
+  if (kind != "table") {
+    shape.problem = "'prefs' is a " + kind + ", not a table";
+    return shape;
+  }
+  int columns = 0;
+  bool keyOk = false;
+  bool valueOk = false;
+  status = Each(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+    ++columns;
+    const std::string name = ColumnText(row, 1);
+    const std::string type = ColumnText(row, 2);
+    const bool primary = sqlite3_column_int(row, 5) == 1;
+    if (SameIgnoringCase(name, "key")) keyOk = SameIgnoringCase(type, "TEXT") && primary;
+    if (SameIgnoringCase(name, "value")) valueOk = type.empty() && !primary;
+  });
+  if (status.ok() && !(columns == 2 && keyOk && valueOk))
+    shape.problem = "the prefs table has a layout this game does not write";
+  return shape;
+}
+
+}  // namespace
+
+PrefsDatabase::Opened PrefsDatabase::Open(const std::string& path) {
+  // A name starting with "file:" would be taken for a URI by a library built to
+  // accept them; "./" keeps it a plain file name.
+  const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Owns the handle from here on: SQLite wants it closed even after a failed open.
+  std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw));
+  if (rc != SQLITE_OK) return Rejected(FailureOf(raw, rc));
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // Closing normally folds the side log into the main file; a file that turns
+  // out damaged must be moved aside exactly as it was found.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // SQLite quietly opens a write-protected file read-only; ask instead of
+  // finding out on the first write.
+  const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
+
+  std::string verdict;
+  Status status =
+      Each(raw, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
+  if (!status.ok()) return Rejected(status);
+  if (verdict != "ok") return Rejected(Health::Damaged, "integrity check failed: " + verdict);
+
+  const TableShape shape = InspectTable(raw, status);
+  if (!status.ok()) return Rejected(status);
+  if (!shape.problem.empty()) return Rejected(Health::Damaged, shape.problem);
+
+  if (readOnly) {
+    Opened opened{nullptr, Health::ReadOnly, "the file is read-only"};
+    if (shape.exists && db->PrepareStatements(false).ok()) opened.db = std::move(db);
+    return opened;
+  }
+
+  // WAL with FULL sync: each write is one commit whose log is flushed to disk
+  // before the call returns, and readers never wait for it.
+  if (status = Each(raw, "PRAGMA journal_mode = WAL"); !status.ok()) return Rejected(status);
+  if (status = Each(raw, "PRAGMA synchronous = FULL"); !status.ok()) return Rejected(status);
+  if (status = Each(raw, kCreateTable); !status.ok()) return Rejected(status);
+  if (status = db->PrepareStatements(true); !status.ok()) return Rejected(status);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {std::move(db), Health::Ok, {}};
+}
+
+PrefsDatabase::~PrefsDatabase() {
+  sqlite3_finalize(find_);
+  sqlite3_finalize(put_);
+  sqlite3_finalize(all_);
+  sqlite3_close(db_);
+}
+
+PrefsDatabase::Status PrefsDatabase::Failure(int rc) const { return FailureOf(db_, rc); }
+
+PrefsDatabase::Status PrefsDatabase::Prepare(std::string_view sql, sqlite3_stmt** statement) {
+  const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+  return rc == SQLITE_OK ? Status{} : Failure(rc);
+}
+
+PrefsDatabase::Status PrefsDatabase::PrepareStatements(bool forWriting) {
+  Status status = Prepare("SELECT value FROM prefs WHERE key = ?1", &find_);
+  if (status.ok()) status = Prepare("SELECT key, value FROM prefs ORDER BY key", &all_);
+  if (status.ok() && forWriting)
+    status = Prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &put_);
+  return status;
+}
+
+std::optional<PrefsDatabase::Value> PrefsDatabase::Find(std::string_view key, Status& status) {
+  status = {};
+  ResetOnExit reset{find_};
+  if (const int rc = BindText(find_, 1, key); rc != SQLITE_OK) {
+    status = Failure(rc);
+    return std::nullopt;
+  }
+  const int rc = sqlite3_step(find_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    status = Failure(rc);
+    return std::nullopt;
+  }
+  return ColumnValue(find_, 0);
+}
+
+PrefsDatabase::Status PrefsDatabase::Put(std::string_view key, const Value& value) {
+  if (!put_) return {SQLITE_READONLY, "the store was opened read-only"};
+  ResetOnExit reset{put_};
+  int rc = BindText(put_, 1, key);
+  if (rc == SQLITE_OK) {
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+      rc = sqlite3_bind_int(put_, 2, *number);
+    else
+      rc = BindText(put_, 2, std::get<std::string>(value));
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(put_);
+  if (rc == SQLITE_DONE) return {};
+  Status status = Failure(rc);
+  // Some failures (a full disk, an I/O error) can leave the write's
+  // transaction open; close it so the next write starts clean.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return status;
+}
+
+std::vector<std::pair<std::string, PrefsDatabase::Value>> PrefsDatabase::All(Status& status) {
+  status = {};
+  std::vector<std::pair<std::string, Value>> rows;
+  ResetOnExit reset{all_};
+  int rc;
+  while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+    if (auto value = ColumnValue(all_, 1))
+      rows.emplace_back(ColumnText(all_, 0), *std::move(value));
+  }
+  if (rc != SQLITE_DONE) status = Failure(rc);
+  return rows;
+}
+
+}  // namespace haul

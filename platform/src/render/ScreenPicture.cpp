@@ -1,0 +1,32 @@
+#include "haul/render/ScreenPicture.h"
+
+#include "haul/core/Engine.h"
+
+namespace haul {
+
+void ScreenPicture::Fields(FieldTable<ScreenPicture>& t) {
+  t.Field("texture", &ScreenPicture::texture)
+      .Field("color", &ScreenPicture::color)
+      .Field("pixelInset", &ScreenPicture::pixelInset)
+      .Field("anchor", &ScreenPicture::anchor)
+      .Field("depth", &ScreenPicture::depth);
+}
+
+Rect ScreenPicture::ScreenRect(int screenWidth, int screenHeight) const {
+  return Rect{anchor.x * static_cast<float>(screenWidth) + pixelInset.x,
+              anchor.y * static_cast<float>(screenHeight) + pixelInset.y, pixelInset.width, pixelInset.height};
+}
+
+Rect ScreenPicture::ScreenRect() const { return ScreenRect(engine().screenWidth(), engine().screenHeight()); }
+
+bool ScreenPicture::HitTest(Vec2 screenPoint) const {
+  if (!isActiveAndEnabled()) return false;
+  return ScreenRect().Contains(screenPoint);
+}
+
+const std::string& ScreenPicture::pictureName() const {
+  static const std::string kNone;
+  return texture ? texture->name : kNone;
+}
+
+}  // namespace haul

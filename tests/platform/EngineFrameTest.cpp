@@ -1,0 +1,167 @@
+// The frame, the life cycle and the time-scale rules of the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixtures/Probe.h"
+#include "support/TestWorld.h"
+
+namespace haul::testing {
+namespace {
+
+class EngineFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.registry().Register<Probe>("Probe");  // copies follow references through the field table
+    Probe::journal = &calls;
+  }
+  void TearDown() override { Probe::journal = nullptr; }
+
+  Probe& AddProbe(const std::string& label, SceneObject* parent = nullptr, bool active = true) {
+    SceneObject* o = world.engine().CreateObject(label, parent);
+    o->SetActive(false);  // label it before it wakes
+    auto* p = o->AddComponent<Probe>();
+    p->label = label;
+    o->SetActive(active);
+    return *p;
+  }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+  TestWorld world;
+  std::vector<std::string> calls;
+};
+
+TEST_F(EngineFrame, CallsComeInTheOrderOfTheFrame) {
+  world.engine().SetScene("empty", {});
+  // An inactive object's behaviour wakes when it is activated, not before.
+  Probe& later = AddProbe("later", nullptr, false);
+  AddProbe("p");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+
+  world.Run(1, 0.02f);  // exactly one physics step
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnGUI"}));
+
+  later.object().SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"later.Awake", "later.OnEnable"}));
+  world.Run(1, 0.0f);  // no physics step; the newly active one starts before its first Update
+  // Calls go in the order the behaviours joined the scene.
+  EXPECT_EQ(Take(), (std::vector<std::string>{"later.Start", "later.Update", "p.Update", "later.LateUpdate",
+                                              "p.LateUpdate", "later.OnGUI", "p.OnGUI"}));
+}
+
+TEST_F(EngineFrame, DisabledBehavioursAndInactiveObjectsGetNoCalls) {
+  world.engine().SetScene("empty", {});
+  Probe& parent = AddProbe("parent");
+  Probe& child = AddProbe("child", &parent.object());
+  Probe& off = AddProbe("off");
+  off.SetEnabled(false);  // it has woken already; it must neither start nor update
+  world.Run(1);
+  Take();
+
+  parent.object().SetActive(false);  // the child goes quiet with its parent
+  EXPECT_EQ(Take(), (std::vector<std::string>{"parent.OnDisable", "child.OnDisable"}));
+  world.Run(3);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(off.started());
+
+  off.SetEnabled(true);
+  world.Run(1, 0.0f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"off.OnEnable", "off.Start", "off.Update", "off.LateUpdate", "off.OnGUI"}));
+  (void)child;
+}
+
+TEST_F(EngineFrame, PhysicsStepsFollowScaledTime) {
+  world.engine().SetScene("empty", {});
+  AddProbe("p");
+  auto stepsPerFrame = [&](int frames, float dt) {
+    std::vector<int> out;
+    for (int i = 0; i < frames; ++i) {
+      Take();
+      world.Run(1, dt);
+      const auto c = Take();
+      out.push_back(static_cast<int>(std::count(c.begin(), c.end(), "p.FixedUpdate")));
+    }
+    return out;
+  };
+  stepsPerFrame(1, 0.0f);                                            // starts it
+  EXPECT_EQ(stepsPerFrame(6, 1.0f / 60), (std::vector<int>{0, 1, 1, 1, 1, 1}));  // 5 steps in 6 frames
+  EXPECT_EQ(stepsPerFrame(2, 0.05f), (std::vector<int>{2, 3}));     // several steps in a long frame
+
+  world.engine().SetTimeScale(0);
+  EXPECT_EQ(stepsPerFrame(3, 1.0f / 60), (std::vector<int>{0, 0, 0}));
+  world.engine().SetTimeScale(0.5f);
+  EXPECT_EQ(stepsPerFrame(3, 0.04f), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(EngineFrame, TimeScaleZeroFreezesGameTimeButNotFrames) {
+  world.engine().SetScene("empty", {});
+  Probe& p = AddProbe("p");
+  world.Run(30);
+  const double before = world.engine().time().time;
+  world.engine().SetTimeScale(0);
+  Take();
+  world.Run(10);
+  EXPECT_EQ(world.engine().time().time, before);
+  EXPECT_EQ(world.engine().time().deltaTime, 0.0f);
+  EXPECT_FLOAT_EQ(world.engine().time().unscaledDeltaTime, 1.0f / 60);
+  const auto c = Take();
+  EXPECT_EQ(std::count(c.begin(), c.end(), "p.Update"), 10);
+  EXPECT_EQ(std::count(c.begin(), c.end(), "p.OnGUI"), 10);
+  (void)p;
+}
+
+TEST_F(EngineFrame, DestroyedObjectsGoAtTheEndOfThePassAndGetNoFurtherCalls) {
+  world.engine().SetScene("empty", {});
+  AddProbe("a");
+  Probe& b = AddProbe("b");
+  AddProbe("b-child", &b.object());
+  world.Run(1);
+  Take();
+  world.engine().Destroy(&b.object());  // outside a frame it goes at once
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.OnDisable", "b-child.OnDisable", "b.OnDestroy", "b-child.OnDestroy"}));
+  EXPECT_EQ(world.engine().FindObject("b"), nullptr);
+  world.Run(1, 0.0f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnGUI"}));
+}
+
+TEST_F(EngineFrame, FindWithTagSkipsInactiveObjects) {
+  world.engine().SetScene("empty", {});
+  SceneObject* hidden = world.engine().CreateObject("hidden");
+  hidden->SetTag("LevelManager");
+  hidden->SetActive(false);
+  SceneObject* shown = world.engine().CreateObject("shown");
+  shown->SetTag("LevelManager");
+  EXPECT_EQ(world.engine().FindWithTag("LevelManager"), shown);
+  EXPECT_EQ(world.engine().FindWithTag("levelmanager"), nullptr);  // tags are exact
+  shown->SetActive(false);
+  EXPECT_EQ(world.engine().FindWithTag("LevelManager"), nullptr);
+}
+
+TEST_F(EngineFrame, InstantiateCopiesATemplateWithItsOwnReferences) {
+  world.engine().SetScene("empty", {});
+  Probe& outside = AddProbe("outside");
+  Probe& root = AddProbe("template", nullptr, false);
+  Probe& inner = AddProbe("inner", &root.object());
+  root.other = &inner;         // inside the template: follows the copy
+  inner.other = &outside;      // outside it: stays
+  inner.target = &root.object();
+  root.count = 7;
+  Take();
+
+  SceneObject* copy = world.engine().Instantiate(root.object(), Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+  EXPECT_EQ(copy->name(), "template(Clone)");
+  EXPECT_TRUE(Take().empty()) << "an inactive template gives an inactive copy";
+  copy->SetActive(true);
+  auto* rootCopy = copy->GetComponent<Probe>();
+  auto* innerCopy = copy->FindChild("inner")->GetComponent<Probe>();
+  EXPECT_EQ(rootCopy->count, 7);
+  EXPECT_EQ(rootCopy->other, innerCopy);
+  EXPECT_EQ(innerCopy->other, &outside);
+  EXPECT_EQ(innerCopy->target, copy);
+  EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"template.Awake", "template.OnEnable", "inner.Awake", "inner.OnEnable"}));
+  EXPECT_FALSE(root.object().activeSelf());
+}
+
+}  // namespace
+}  // namespace haul::testing

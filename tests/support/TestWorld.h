@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "haul/core/Engine.h"
+#include "haul/input/InputSnapshot.h"
+#include "haul/prefs/PreferenceStore.h"
+#include "haul/scene/ComponentRegistry.h"
+#include "haul/scene/SceneLoader.h"
+
+namespace haul::testing {
+
+// The real engine with every game class registered, the game's assets, a throwaway
+// preference store and a quiet log: what a test needs to load a scene and run frames.
+class TestWorld {
+ public:
+  explicit TestWorld(std::string assetsRoot = DefaultAssets());
+
+  static std::string DefaultAssets();
+
+  Engine& engine() { return *engine_; }
+  Log& log() { return log_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  ComponentRegistry& registry() { return registry_; }
+  SceneLoader& loader() { return *loader_; }
+  Resources& resources() { return resources_; }
+
+  // Loads a scene of the game's assets at once; fails the test if it is refused.
+  void Load(const std::string& scene);
+  // Makes a scene named `sceneName` from JSON text at once; returns false if it is refused.
+  bool LoadText(std::string_view json, const std::string& sceneName = "test");
+
+  // Runs frames with the given input (the same snapshot each frame, with frame time dt).
+  void Run(int frames, const InputSnapshot& input, float dt = 1.0f / 60.0f);
+  void Run(int frames, float dt = 1.0f / 60.0f) { Run(frames, input, dt); }
+  // The snapshot Run uses by default; set platform or screen size here.
+  InputSnapshot input;
+
+  // Finds an object by path and its first component of type T; fails the test when absent.
+  SceneObject& Object(std::string_view path);
+  template <class T>
+  T& Get(std::string_view path) {
+    T* c = Object(path).GetComponent<T>();
+    if (!c) Missing(path);
+    return *c;
+  }
+
+ private:
+  [[noreturn]] void Missing(std::string_view path);
+
+  Log log_{false};
+  Resources resources_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  ComponentRegistry registry_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// A snapshot with one touch in it.
+InputSnapshot WithTouch(InputSnapshot base, int fingerId, Vec2 position, TouchPhase phase);
+
+}  // namespace haul::testing
