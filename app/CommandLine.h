@@ -11,16 +11,16 @@ namespace haul {
 // What the command line asks of one run of the game.
 struct Options {
   bool headless = false;
-  std::string scene;             // empty: the first scene of the settings
-  long long frames = 600;        // headless frames to run
-  float dt = 1.0f / 60.0f;       // headless frame time, seconds
-  int screenWidth = 1280;        // pixels
-  int screenHeight = 720;        // pixels
+  std::string scene;                 // empty: the first scene of the settings
+  long long frames = 600;            // headless frames to run
+  float dt = 1.0f / 60.0f;           // headless frame time, seconds
+  int screenWidth = 1280;            // pixels
+  int screenHeight = 720;            // pixels
   std::optional<Platform> platform;  // empty: what the machine is (desktop)
-  std::string prefsPath;         // empty: the user's data folder; ":memory:" throwaway
-  std::string inputFile;         // scripted input
-  std::string recordFile;        // where to record the input
-  std::string assets;            // empty: found next to the program or in the source tree
+  std::string prefsPath;             // empty: the user's data folder; ":memory:" throwaway
+  std::string inputFile;             // scripted input
+  std::string recordFile;            // where to record the input
+  std::string assets;                // empty: found next to the program or in the source tree
   bool report = false;
   bool help = false;
 };

@@ -58,7 +58,8 @@ Game::Game(const Options& options)
     : options_(options),
       resources_(FindAssets(options.assets)),
       input_(options.screenWidth, options.screenHeight) {
-  prefs_ = PreferenceStore::Open(options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath, log_);
+  prefs_ = PreferenceStore::Open(
+      options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath, log_);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);

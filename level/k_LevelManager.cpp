@@ -13,7 +13,7 @@
 namespace {
 
 // Stands for a level number that cannot be read: below every counted level, so a win there
-// writes no key and offers no next level.
+// writes no key, and nextLevel (-1 + 1) points at no level.
 constexpr std::int32_t kNotALevel = -1;
 
 void Show(haul::SceneObject* object, bool shown) {
@@ -65,7 +65,9 @@ void k_LevelManager::StartClock() {
   InvokeRepeating("Clock", 1, 1, [this] { Clock(); });
 }
 
-void k_LevelManager::StopClock() { CancelInvoke("Clock"); }
+void k_LevelManager::StopClock() {
+  CancelInvoke("Clock");
+}
 
 void k_LevelManager::Clock() {
   time -= 1;
@@ -94,7 +96,7 @@ void k_LevelManager::Win() {
 
   // A scene outside the numbered levels still shows its result, but counts for nothing.
   const std::int32_t level = ParseLevelNumber(LevelId(engine().sceneName())).value_or(kNotALevel);
-  nextLevel = level == kNotALevel ? 0 : level + 1;
+  nextLevel = level + 1;  // never overflows: the largest int32 is not a level number
   gameEnded = true;
 
   const int stars = time >= timeFor3Stars ? 3 : time >= timeFor2Stars ? 2 : 1;

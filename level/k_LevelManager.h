@@ -21,9 +21,9 @@ class k_LevelManager : public haul::BehaviourOf<k_LevelManager> {
   haul::SceneObject* GUIResults = nullptr;          // the results panel
   haul::SceneObject* GUIButtonNextLevel = nullptr;  // on the results panel
   haul::ScreenText* TimerLabel = nullptr;
-  std::int32_t time = 30;           // seconds left
-  std::int32_t timeFor3Stars = 0;   // seconds left at least, for three stars
-  std::int32_t timeFor2Stars = 0;   // seconds left at least, for two stars
+  std::int32_t time = 30;          // seconds left
+  std::int32_t timeFor3Stars = 0;  // seconds left at least, for three stars
+  std::int32_t timeFor2Stars = 0;  // seconds left at least, for two stars
   haul::ScreenPicture* starsResult = nullptr;
   haul::ScreenText* resultLabel = nullptr;
   haul::SceneObject* tcamera = nullptr;  // the camera button

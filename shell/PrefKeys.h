@@ -30,15 +30,23 @@ inline constexpr std::string_view kRtrtr42 = "rtrtr42";
 inline constexpr std::string_view kEnglish = "eng";
 inline constexpr std::string_view kTurkish = "tr";
 
-inline bool IsEnglish(std::string_view dil) { return dil == kEnglish; }
+inline bool IsEnglish(std::string_view dil) {
+  return dil == kEnglish;
+}
 
 // text "unlocked": level n (2..22) may be played. Level 1 is always open.
-inline std::string LevelKey(int n) { return "level" + std::to_string(n); }
+inline std::string LevelKey(int n) {
+  return "level" + std::to_string(n);
+}
 // text "1", "2" or "3": the stars of the last win of level n.
-inline std::string LevelStarKey(int n) { return "level" + std::to_string(n) + "star"; }
+inline std::string LevelStarKey(int n) {
+  return "level" + std::to_string(n) + "star";
+}
 
 // 32-bit int under a key that is the promoted product's id, exactly as the promotion page
 // sent it.
-inline std::string PromotedProductKey(std::string_view productId) { return std::string(productId); }
+inline std::string PromotedProductKey(std::string_view productId) {
+  return std::string(productId);
+}
 
 }  // namespace prefkeys

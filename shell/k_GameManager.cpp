@@ -2,9 +2,13 @@
 
 #include <haul/core/Engine.h>
 
-void k_GameManager::Fields(haul::FieldTable<k_GameManager>& t) { t.Field("karar", &k_GameManager::karar); }
+void k_GameManager::Fields(haul::FieldTable<k_GameManager>& t) {
+  t.Field("karar", &k_GameManager::karar);
+}
 
-void k_GameManager::Start() { totalLevels = 22; }
+void k_GameManager::Start() {
+  totalLevels = 22;
+}
 
 void k_GameManager::Update() {
   // Only Android phones have a back key; it arrives as Escape.

@@ -7,4 +7,6 @@
 void k_LoadLevel::Fields(haul::FieldTable<k_LoadLevel>&) {}
 
 // An empty or unknown name is refused by the engine with a log line; the screen then stays.
-void k_LoadLevel::Start() { engine().LoadScene(k_GameManager::levelToLoad); }
+void k_LoadLevel::Start() {
+  engine().LoadScene(k_GameManager::levelToLoad);
+}

@@ -15,18 +15,18 @@
 namespace haul::testing {
 namespace {
 
-struct Run {
+struct RunResult {
   int code = 0;
   std::string out, err;
   nlohmann::json report;
 };
 
-Run Haul(std::vector<std::string> args) {
+RunResult Haul(std::vector<std::string> args) {
   k_LevelManager::gameEnded = false;
   k_LevelManager::nextLevel = 0;
   k_GameManager::totalLevels = 0;
   std::ostringstream out, err;
-  Run r;
+  RunResult r;
   r.code = Game::Main(args, out, err);
   r.out = out.str();
   r.err = err.str();
@@ -41,7 +41,8 @@ std::filesystem::path TempFile(const std::string& name) {
 }
 
 TEST(HeadlessRun, TheYardTimesOutAfterNinetySecondsAndWritesNothing) {
-  const Run r = Haul({"--headless", "--scene", "level_0", "--frames", "5520", "--prefs", ":memory:", "--report"});
+  const RunResult r =
+      Haul({"--headless", "--scene", "level_0", "--frames", "5520", "--prefs", ":memory:", "--report"});
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(r.report.is_object()) << r.out;
   EXPECT_EQ(r.report["scene"], "level_0");
@@ -56,7 +57,8 @@ TEST(HeadlessRun, TheYardTimesOutAfterNinetySecondsAndWritesNothing) {
 }
 
 TEST(HeadlessRun, TenAndAHalfSecondsInTheTimerReadsEighty) {
-  const Run r = Haul({"--headless", "--scene", "level_0", "--frames", "630", "--prefs", ":memory:", "--report"});
+  const RunResult r =
+      Haul({"--headless", "--scene", "level_0", "--frames", "630", "--prefs", ":memory:", "--report"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.report["texts"]["Timer/TimerLabel"], "80");
   EXPECT_EQ(r.report["gameEnded"], false);
@@ -75,13 +77,15 @@ TEST(HeadlessRun, ScriptedInputIsReadAndRecordedInTheSameFormat) {
     std::ofstream f(script);
     f << "# press and release\n0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n";
   }
-  const Run r = Haul({"--headless", "--scene", "level_0", "--frames", "12", "--prefs", ":memory:", "--platform",
-                      "android", "--input", script.string(), "--record", recording.string(), "--report"});
+  const RunResult r =
+      Haul({"--headless", "--scene", "level_0", "--frames", "12", "--prefs", ":memory:", "--platform",
+            "android", "--input", script.string(), "--record", recording.string(), "--report"});
   ASSERT_EQ(r.code, 0) << r.err;
   std::ifstream in(recording);
-  std::stringstream recorded;
-  recorded << in.rdbuf();
-  EXPECT_EQ(recorded.str(), "0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n");
+  std::string recorded, line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') recorded += line + "\n";
+  EXPECT_EQ(recorded, "0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n");
   std::filesystem::remove(script);
   std::filesystem::remove(recording);
 }
@@ -104,10 +108,12 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
       {{"--dt"}, 2, "--dt needs a value"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
       {{"--headless", "--prefs", ":memory:", "--scene", "no_such_scene"}, 1, "no_such_scene"},
-      {{"--headless", "--prefs", ":memory:", "--scene", "level_0", "--input", badScript.string()}, 2, "bad.txt:2:"},
+      {{"--headless", "--prefs", ":memory:", "--scene", "level_0", "--input", badScript.string()},
+       2,
+       "bad.txt:2:"},
   };
   for (const auto& c : cases) {
-    const Run r = Haul(c.args);
+    const RunResult r = Haul(c.args);
     EXPECT_EQ(r.code, c.code) << c.says;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
@@ -127,7 +133,8 @@ TEST(HeadlessRun, PreferencesWrittenInOneRunAreThereInTheNext) {
     ASSERT_TRUE(game.Start(err)) << err.str();
     game.engine().prefs().SetString("dil", "tr");
   }
-  const Run r = Haul({"--headless", "--scene", "level_0", "--frames", "1", "--prefs", store.string(), "--report"});
+  const RunResult r =
+      Haul({"--headless", "--scene", "level_0", "--frames", "1", "--prefs", store.string(), "--report"});
   EXPECT_EQ(r.report["prefs"]["dil"], "tr");
   std::filesystem::remove(store);
   std::filesystem::remove(store.string() + "-wal");

@@ -39,7 +39,8 @@ TEST_F(EngineFrame, CallsComeInTheOrderOfTheFrame) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
 
   world.Run(1, 0.02f);  // exactly one physics step
-  EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnGUI"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnGUI"}));
 
   later.object().SetActive(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"later.Awake", "later.OnEnable"}));
@@ -66,7 +67,8 @@ TEST_F(EngineFrame, DisabledBehavioursAndInactiveObjectsGetNoCalls) {
 
   off.SetEnabled(true);
   world.Run(1, 0.0f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"off.OnEnable", "off.Start", "off.Update", "off.LateUpdate", "off.OnGUI"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"off.OnEnable", "off.Start", "off.Update", "off.LateUpdate",
+                                              "off.OnGUI"}));
   (void)child;
 }
 
@@ -83,9 +85,9 @@ TEST_F(EngineFrame, PhysicsStepsFollowScaledTime) {
     }
     return out;
   };
-  stepsPerFrame(1, 0.0f);                                            // starts it
+  stepsPerFrame(1, 0.0f);                                                        // starts it
   EXPECT_EQ(stepsPerFrame(6, 1.0f / 60), (std::vector<int>{0, 1, 1, 1, 1, 1}));  // 5 steps in 6 frames
-  EXPECT_EQ(stepsPerFrame(2, 0.05f), (std::vector<int>{2, 3}));     // several steps in a long frame
+  EXPECT_EQ(stepsPerFrame(2, 0.05f), (std::vector<int>{2, 3}));  // several steps in a long frame
 
   world.engine().SetTimeScale(0);
   EXPECT_EQ(stepsPerFrame(3, 1.0f / 60), (std::vector<int>{0, 0, 0}));
@@ -118,7 +120,8 @@ TEST_F(EngineFrame, DestroyedObjectsGoAtTheEndOfThePassAndGetNoFurtherCalls) {
   world.Run(1);
   Take();
   world.engine().Destroy(&b.object());  // outside a frame it goes at once
-  EXPECT_EQ(Take(), (std::vector<std::string>{"b.OnDisable", "b-child.OnDisable", "b.OnDestroy", "b-child.OnDestroy"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.OnDisable", "b-child.OnDisable", "b.OnDestroy",
+                                              "b-child.OnDestroy"}));
   EXPECT_EQ(world.engine().FindObject("b"), nullptr);
   world.Run(1, 0.0f);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnGUI"}));
@@ -142,8 +145,8 @@ TEST_F(EngineFrame, InstantiateCopiesATemplateWithItsOwnReferences) {
   Probe& outside = AddProbe("outside");
   Probe& root = AddProbe("template", nullptr, false);
   Probe& inner = AddProbe("inner", &root.object());
-  root.other = &inner;         // inside the template: follows the copy
-  inner.other = &outside;      // outside it: stays
+  root.other = &inner;     // inside the template: follows the copy
+  inner.other = &outside;  // outside it: stays
   inner.target = &root.object();
   root.count = 7;
   Take();
@@ -159,7 +162,8 @@ TEST_F(EngineFrame, InstantiateCopiesATemplateWithItsOwnReferences) {
   EXPECT_EQ(innerCopy->other, &outside);
   EXPECT_EQ(innerCopy->target, copy);
   EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
-  EXPECT_EQ(Take(), (std::vector<std::string>{"template.Awake", "template.OnEnable", "inner.Awake", "inner.OnEnable"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"template.Awake", "template.OnEnable", "inner.Awake",
+                                              "inner.OnEnable"}));
   EXPECT_FALSE(root.object().activeSelf());
 }
 

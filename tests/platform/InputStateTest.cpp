@@ -180,7 +180,9 @@ TEST_F(InputStateTest, TextScreenAndPlatform) {
 }
 
 TEST_F(InputStateTest, KeyAxesEaseSnapAndReturn) {
-  auto v = [&](std::initializer_list<InputEvent> events, float dt = kDt) { return Frame(events, dt).vertical; };
+  auto v = [&](std::initializer_list<InputEvent> events, float dt = kDt) {
+    return Frame(events, dt).vertical;
+  };
   EXPECT_NEAR(v({E::KeyEvent(Key::W, true)}), 0.3f, 1e-5f);
   EXPECT_NEAR(v({}), 0.6f, 1e-5f);
   EXPECT_NEAR(v({}, 0), 0.6f, 1e-5f);  // frozen while paused

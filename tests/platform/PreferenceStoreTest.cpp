@@ -37,17 +37,14 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 int WarningCount(const Log& log) {
-  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [](const auto& l) {
-    return l.rfind("warning: ", 0) == 0;
-  }));
+  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
+                                        [](const auto& l) { return l.rfind("warning: ", 0) == 0; }));
 }
 
 // A second program's connection to the same file, for lock contention.
 class OtherConnection {
  public:
-  explicit OtherConnection(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-  }
+  explicit OtherConnection(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
   ~OtherConnection() { sqlite3_close(db_); }
   void Exec(const char* sql) {
     ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
@@ -71,8 +68,7 @@ class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ =
-        fs::temp_directory_path() / ("haul-prefs-" + std::to_string(getpid()) + "-" + test->name());
+    dir_ = fs::temp_directory_path() / ("haul-prefs-" + std::to_string(getpid()) + "-" + test->name());
     file_ = dir_ / "prefs.db";
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -227,9 +223,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) 
       {"garbage", [](const fs::path& f) { WriteBytes(f, GarbageBytes()); }},
       {"short garbage", [](const fs::path& f) { WriteBytes(f, "not a store"); }},
       {"database header then garbage",
-       [](const fs::path& f) {
-         WriteBytes(f, std::string("SQLite format 3", 16) + GarbageBytes());
-       }},
+       [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3", 16) + GarbageBytes()); }},
       {"corrupted pages", [](const fs::path& f) { CorruptPages(f, false); }},
       {"corrupted pages beside a live log", [](const fs::path& f) { CorruptPages(f, true); }},
       {"foreign table layout", ForeignLayout},
@@ -307,8 +301,7 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedOnceAndKeptForTheRun) {
 TEST_F(PreferenceStoreTest, UnreachableLocationsRunInMemory) {
   WriteBytes(dir_ / "plain-file", "x");
   fs::create_directories(dir_ / "folder-in-the-way");
-  for (const fs::path& where :
-       {dir_ / "plain-file" / "haul" / "prefs.db", dir_ / "folder-in-the-way"}) {
+  for (const fs::path& where : {dir_ / "plain-file" / "haul" / "prefs.db", dir_ / "folder-in-the-way"}) {
     SCOPED_TRACE(where.string());
     Log log(false);
     auto store = PreferenceStore::Open(where.string(), log);

@@ -57,7 +57,7 @@ TEST_F(Routines, FirstStepRunsAtOnceThenResumesWhenTheWaitIsOver) {
   EXPECT_EQ(owner->log, (std::vector<std::string>{"begin@1"}));
   world.Run(59);  // to frame 60: 59/60 s after the start
   EXPECT_EQ(owner->log.size(), 1u);
-  world.Run(1);   // frame 61: 1 s has passed
+  world.Run(1);  // frame 61: 1 s has passed
   EXPECT_EQ(owner->log, (std::vector<std::string>{"begin@1", "end@61"}));
   EXPECT_EQ(Alive::count, 0);
 }
@@ -70,7 +70,7 @@ TEST_F(Routines, WaitsStandStillWhilePausedButFrameWaitsGoOn) {
   world.Run(600);  // ten real seconds of pause
   EXPECT_EQ(owner->log, (std::vector<std::string>{"begin@1", "frame 1", "frame 2", "frame 3"}));
   world.engine().SetTimeScale(1);
-  world.Run(20);   // 0.5 s in all: 10 frames before the pause, 20 after
+  world.Run(20);  // 0.5 s in all: 10 frames before the pause, 20 after
   EXPECT_EQ(owner->log.back(), "end@631");
 }
 

@@ -26,7 +26,8 @@ TEST_F(SceneFiles, PrefabsArePlacedWithOverridesAndReferencesResolveFromTheirRoo
       { "name": "Watcher", "components": [
         { "type": "Probe", "other": "Left/Lid", "target": "Stack" },
         { "type": "ScreenText", "text": "Hi", "alignment": "center", "anchor": [0.5, 1] } ] }
-    ] })")) << world.loader().lastError();
+    ] })"))
+      << world.loader().lastError();
 
   auto& left = world.Get<Probe>("Left");
   EXPECT_EQ(left.count, 5);
@@ -52,7 +53,8 @@ TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {
     const char* line;  // a part of the error line
   };
   const Case cases[] = {
-      {"bad syntax", "{ \"objects\": [\n  { \"name\": \"A\", }\n] }", "broken.json: line 2, column 18: bad JSON"},
+      {"bad syntax", "{ \"objects\": [\n  { \"name\": \"A\", }\n] }",
+       "broken.json: line 2, column 18: bad JSON"},
       {"not an object", "[]", "broken.json: /: a scene file must be a JSON object"},
       {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "broken.json: /objects/0/components/0/type: unknown component \"Nope\""},
@@ -60,17 +62,23 @@ TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {
        "/objects/0/components/0/colour: unknown field \"colour\" of Probe"},
       {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
        "/objects/0/components/0/count: field \"count\" of Probe: expected int, got text"},
-      {"int out of range", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 3000000000}]}]})",
+      {"int out of range",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 3000000000}]}]})",
        "/objects/0/components/0/count: field \"count\" of Probe: int out of 32-bit range"},
-      {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
-      {"object without a name", R"({"objects": [{"children": []}]})", "/objects/0/name: an object needs a text name"},
-      {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "Nowhere"}]}]})",
+      {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+       "/objects/0/colour: unknown key"},
+      {"object without a name", R"({"objects": [{"children": []}]})",
+       "/objects/0/name: an object needs a text name"},
+      {"dangling reference",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "Nowhere"}]}]})",
        "/objects/0/components/0/other: dangling reference \"Nowhere\""},
       {"reference of the wrong kind",
        R"({"objects": [{"name": "B"}, {"name": "A", "components": [{"type": "Probe", "other": "B"}]}]})",
        "/objects/1/components/0/other: reference \"B\": object \"B\" has no component"},
-      {"cyclic prefab", R"({"objects": [{"prefab": "loop_a"}]})", "cyclic prefab: loop_a -> loop_b -> loop_a"},
-      {"missing prefab", R"({"objects": [{"prefab": "nothing"}]})", "/objects/0/prefab: no prefab \"nothing\""},
+      {"cyclic prefab", R"({"objects": [{"prefab": "loop_a"}]})",
+       "cyclic prefab: loop_a -> loop_b -> loop_a"},
+      {"missing prefab", R"({"objects": [{"prefab": "nothing"}]})",
+       "/objects/0/prefab: no prefab \"nothing\""},
       {"broken prefab file", R"({"objects": [{"prefab": "broken"}]})",
        "broken.json: /root/components/0/count: field \"count\" of Probe: expected int"},
       {"override of a missing object", R"({"objects": [{"prefab": "crate", "overrides": {"Handle": {}}}]})",
@@ -92,9 +100,11 @@ TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {
 }
 
 TEST_F(SceneFiles, AMissingPictureLeavesItEmptyAndWarns) {
-  ASSERT_TRUE(world.LoadText(R"({"objects": [{"name": "P", "components": [{"type": "ScreenPicture", "texture": "NoSuchPicture"}]}]})"));
+  ASSERT_TRUE(world.LoadText(
+      R"({"objects": [{"name": "P", "components": [{"type": "ScreenPicture", "texture": "NoSuchPicture"}]}]})"));
   EXPECT_TRUE(world.log().Contains("no picture named \"NoSuchPicture\""));
-  EXPECT_EQ(world.engine().resources().LoadPicture("../scenes/a"), nullptr) << "names cannot leave the folder";
+  EXPECT_EQ(world.engine().resources().LoadPicture("../scenes/a"), nullptr)
+      << "names cannot leave the folder";
 }
 
 }  // namespace

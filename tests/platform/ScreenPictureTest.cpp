@@ -24,8 +24,8 @@ TEST(ScreenPicture, RectangleIsMeasuredFromTheAnchorAndHitTestsOnlyWhatIsShown) 
     Vec2 point;
     bool hit;
   };
-  const Case cases[] = {{{1080, 10}, true}, {{1179.9f, 59.9f}, true}, {{1180, 30}, false},
-                        {{1100, 60}, false}, {{1079.9f, 30}, false}, {{1130, 9.9f}, false}};
+  const Case cases[] = {{{1080, 10}, true},  {{1179.9f, 59.9f}, true}, {{1180, 30}, false},
+                        {{1100, 60}, false}, {{1079.9f, 30}, false},   {{1130, 9.9f}, false}};
   for (const auto& c : cases) EXPECT_EQ(pic->HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
 
   pic->SetEnabled(false);

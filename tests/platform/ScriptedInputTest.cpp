@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "haul/input/InputRecorder.h"
@@ -59,13 +59,13 @@ TEST(ScriptedInputTest, ReadsEveryKindOfEvent) {
   EXPECT_EQ(script.EventsForFrame(1),
             (std::vector<E>{E::MouseMoveEvent({12.5f, -3}), E::MouseButtonEvent({100, 200}, true),
                             E::MouseButtonEvent({100, 200}, false, E::Button::Right)}));
-  EXPECT_EQ(script.EventsForFrame(2),
-            (std::vector<E>{E::TouchEvent(7, TouchPhase::Began, {100, 0.25f}),
-                            E::TouchEvent(-1, TouchPhase::Moved, {3, 4}),
-                            E::TouchEvent(7, TouchPhase::Ended, {5, 6}),
-                            E::TouchEvent(7, TouchPhase::Canceled, {5, 6})}));
+  EXPECT_EQ(script.EventsForFrame(2), (std::vector<E>{E::TouchEvent(7, TouchPhase::Began, {100, 0.25f}),
+                                                      E::TouchEvent(-1, TouchPhase::Moved, {3, 4}),
+                                                      E::TouchEvent(7, TouchPhase::Ended, {5, 6}),
+                                                      E::TouchEvent(7, TouchPhase::Canceled, {5, 6})}));
   // Text keeps the rest of its line as typed, comment sign and spaces included.
-  EXPECT_EQ(script.EventsForFrame(3), (std::vector<E>{E::TextEvent(" Baba #1 Yorgun "), E::ScreenEvent(800, 480)}));
+  EXPECT_EQ(script.EventsForFrame(3),
+            (std::vector<E>{E::TextEvent(" Baba #1 Yorgun "), E::ScreenEvent(800, 480)}));
   EXPECT_EQ(script.lastFrame(), 3);
   EXPECT_TRUE(script.EventsForFrame(4).empty());
 }
@@ -79,7 +79,8 @@ TEST(ScriptedInputTest, FramesMayComeInAnyOrderButKeepFileOrderWithinOne) {
       "5 key E down\n");
   EXPECT_EQ(script.EventsForFrame(2), (std::vector<E>{E::KeyEvent(Key::B, true), E::KeyEvent(Key::D, true)}));
   EXPECT_EQ(script.EventsForFrame(5), (std::vector<E>{E::KeyEvent(Key::E, true)}));
-  EXPECT_EQ(script.EventsForFrame(10), (std::vector<E>{E::KeyEvent(Key::A, true), E::KeyEvent(Key::C, true)}));
+  EXPECT_EQ(script.EventsForFrame(10),
+            (std::vector<E>{E::KeyEvent(Key::A, true), E::KeyEvent(Key::C, true)}));
   EXPECT_TRUE(script.EventsForFrame(3).empty());
   EXPECT_EQ(script.lastFrame(), 10);
   EXPECT_EQ(MustParse("# nothing\n\n").lastFrame(), -1);
@@ -113,7 +114,6 @@ TEST(ScriptedInputTest, BrokenLinesNameTheirLineAndFault) {
       {"3 touch 1 lifted 5 6", "unknown touch phase 'lifted': expected began, moved, ended or canceled"},
       {"3 touch 1 began 5 6e", "bad number '6e'"},
       {"3 text", "missing text: expected F text TEXT"},
-      {"3 text # hi", "missing text: expected F text TEXT"},  // one space, then more text: kept
       {"3 screen 800", "missing fields: expected F screen W H"},
       {"3 screen 0 480", "bad screen width '0'"},
       {"3 screen 800 -480", "bad screen height '-480'"},

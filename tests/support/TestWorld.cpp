@@ -9,7 +9,9 @@
 
 namespace haul::testing {
 
-std::string TestWorld::DefaultAssets() { return std::string(HAUL_TEST_FIXTURES) + "/../assets"; }
+std::string TestWorld::DefaultAssets() {
+  return std::string(HAUL_TEST_FIXTURES) + "/../assets";
+}
 
 TestWorld::TestWorld(std::string assetsRoot)
     : resources_(std::move(assetsRoot)), prefs_(PreferenceStore::Open(":memory:", log_)) {

@@ -5,9 +5,13 @@
 
 namespace haul {
 
-Transform& Behaviour::transform() const { return object_->transform(); }
+Transform& Behaviour::transform() const {
+  return object_->transform();
+}
 
-Engine& Behaviour::engine() const { return *object_->engine(); }
+Engine& Behaviour::engine() const {
+  return *object_->engine();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -26,7 +30,9 @@ void Behaviour::InvokeRepeating(std::string name, float firstDelay, float interv
   e.scheduler().Repeat(*this, std::move(name), firstDelay, interval, std::move(call), e.time().time);
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { engine().scheduler().CancelRepeat(*this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+  engine().scheduler().CancelRepeat(*this, name);
+}
 
 bool Behaviour::IsInvoking(const std::string& name) const {
   return engine().scheduler().IsRepeating(*this, name);
@@ -37,8 +43,12 @@ Scheduler::RoutineId Behaviour::StartCoroutine(Routine routine) {
   return e.scheduler().StartRoutine(*this, std::move(routine), e.time().time, e.time().frameCount);
 }
 
-void Behaviour::StopCoroutine(Scheduler::RoutineId id) { engine().scheduler().StopRoutine(id); }
+void Behaviour::StopCoroutine(Scheduler::RoutineId id) {
+  engine().scheduler().StopRoutine(id);
+}
 
-void Behaviour::StopAllCoroutines() { engine().scheduler().CancelRoutines(*this); }
+void Behaviour::StopAllCoroutines() {
+  engine().scheduler().CancelRoutines(*this);
+}
 
 }  // namespace haul

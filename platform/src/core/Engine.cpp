@@ -22,7 +22,9 @@ void ForEachInTree(SceneObject& o, F&& f) {
 Engine::Engine(Log& log, PreferenceStore& prefs, Resources& resources, SceneBuilder& builder)
     : log_(log), prefs_(prefs), resources_(resources), builder_(builder) {}
 
-Engine::~Engine() { UnloadScene(); }
+Engine::~Engine() {
+  UnloadScene();
+}
 
 // ---- scenes ---------------------------------------------------------------------------------
 
@@ -79,7 +81,9 @@ void Engine::InstallScene(std::vector<std::unique_ptr<SceneObject>> roots) {
 
 // ---- objects --------------------------------------------------------------------------------
 
-bool Engine::InScene(const SceneObject& object) const { return object.inScene_ && object.engine_ == this; }
+bool Engine::InScene(const SceneObject& object) const {
+  return object.inScene_ && object.engine_ == this;
+}
 
 void Engine::Register(SceneObject& object) {
   ForEachInTree(object, [&](SceneObject& o) {
@@ -160,9 +164,13 @@ void Engine::SleepTree(SceneObject& object) {
     if (object.children_[i]->activeSelf_) SleepTree(*object.children_[i]);
 }
 
-void Engine::ObjectActivated(SceneObject& object) { WakeTree(object); }
+void Engine::ObjectActivated(SceneObject& object) {
+  WakeTree(object);
+}
 
-void Engine::ObjectDeactivated(SceneObject& object) { SleepTree(object); }
+void Engine::ObjectDeactivated(SceneObject& object) {
+  SleepTree(object);
+}
 
 void Engine::Destroy(SceneObject* object) {
   if (!object || object->destroyed_) return;
@@ -305,14 +313,18 @@ SceneObject* Engine::FindObject(std::string_view path) const {
 
 // ---- the frame ------------------------------------------------------------------------------
 
-void Engine::SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+void Engine::SetTimeScale(float scale) {
+  time_.timeScale = scale < 0 ? 0 : scale;
+}
 
 void Engine::SetScreenSize(int width, int height) {
   input_.screenWidth = width;
   input_.screenHeight = height;
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 void Engine::OpenURL(std::string url) {
   log_.Info("open url: " + url);
@@ -340,10 +352,18 @@ void Engine::RunPass(Pass pass) {
   for (Behaviour* b : snapshot) {
     if (!b->started_ || !b->isActiveAndEnabled()) continue;
     switch (pass) {
-      case Pass::FixedUpdate: b->FixedUpdate(); break;
-      case Pass::Update: b->Update(); break;
-      case Pass::LateUpdate: b->LateUpdate(); break;
-      case Pass::OnGUI: b->OnGUI(); break;
+      case Pass::FixedUpdate:
+        b->FixedUpdate();
+        break;
+      case Pass::Update:
+        b->Update();
+        break;
+      case Pass::LateUpdate:
+        b->LateUpdate();
+        break;
+      case Pass::OnGUI:
+        b->OnGUI();
+        break;
     }
   }
 }

@@ -7,9 +7,14 @@ namespace haul {
 void Log::Write(Level level, std::string_view line) {
   std::string text;
   switch (level) {
-    case Level::Info: break;
-    case Level::Warning: text = "warning: "; break;
-    case Level::Error: text = "error: "; break;
+    case Level::Info:
+      break;
+    case Level::Warning:
+      text = "warning: ";
+      break;
+    case Level::Error:
+      text = "error: ";
+      break;
   }
   text += line;
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());

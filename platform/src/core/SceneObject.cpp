@@ -37,8 +37,7 @@ SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [&](const auto& c) { return c.get() == child; });
+  auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
   std::unique_ptr<SceneObject> out = std::move(*it);
   children_.erase(it);

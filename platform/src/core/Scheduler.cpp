@@ -121,13 +121,13 @@ void Scheduler::Compact() {
 }
 
 std::size_t Scheduler::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                 [](const RoutineEntry& e) { return !e.cancelled; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.cancelled; }));
 }
 
 std::size_t Scheduler::repeatCount() const {
-  return static_cast<std::size_t>(std::count_if(repeats_.begin(), repeats_.end(),
-                                                 [](const RepeatEntry& r) { return !r.cancelled; }));
+  return static_cast<std::size_t>(
+      std::count_if(repeats_.begin(), repeats_.end(), [](const RepeatEntry& r) { return !r.cancelled; }));
 }
 
 }  // namespace haul

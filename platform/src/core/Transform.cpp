@@ -42,7 +42,9 @@ void Transform::SetRotation(Quat world) {
   localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));

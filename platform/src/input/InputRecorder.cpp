@@ -12,11 +12,16 @@ namespace {
 
 std::string_view PhaseWord(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
-    case TouchPhase::Stationary: break;
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
+    case TouchPhase::Stationary:
+      break;
   }
   return {};
 }

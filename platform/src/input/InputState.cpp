@@ -123,7 +123,8 @@ void InputState::PushTouch(const InputEvent& event) {
 float InputState::EaseAxis(float value, Key plus, Key plusAlt, Key minus, Key minusAlt,
                            float frameSeconds) const {
   if (!(frameSeconds > 0)) return value;
-  const float target = (Held(plus) || Held(plusAlt) ? 1.0f : 0.0f) - (Held(minus) || Held(minusAlt) ? 1.0f : 0.0f);
+  const float target =
+      (Held(plus) || Held(plusAlt) ? 1.0f : 0.0f) - (Held(minus) || Held(minusAlt) ? 1.0f : 0.0f);
   // Turning the other way starts from the centre at once instead of easing back through it.
   if (target * value < 0) value = 0;
   return MoveTowards(value, target, kKeyAxisSpeed * frameSeconds);
@@ -136,8 +137,8 @@ InputSnapshot InputState::NextFrame(Platform platform, float frameSeconds) {
   InputSnapshot s;
   s.touches.reserve(touches_.size());
   for (const auto& t : touches_)
-    s.touches.push_back({t.fingerId, t.position, t.position - t.previousPosition,
-                         t.phase.value_or(TouchPhase::Stationary)});
+    s.touches.push_back(
+        {t.fingerId, t.position, t.position - t.previousPosition, t.phase.value_or(TouchPhase::Stationary)});
   s.mouseHeld = mouseHeld_;
   s.mouseDown = mouseDown_;
   s.mouseUp = mouseUp_;

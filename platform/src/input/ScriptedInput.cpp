@@ -10,7 +10,9 @@ namespace haul {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // The fields of a line before its comment.
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -40,7 +42,9 @@ std::optional<std::string_view> TextOf(std::string_view line) {
   return line.substr(i + 1);
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
 
 template <typename T>
 bool ParseWhole(std::string_view s, T& value) {
@@ -84,7 +88,8 @@ class LineParser {
         if (!UpDown(fields[4], down)) return false;
         auto button = InputEvent::Button::Left;
         if (fields.size() == 6) {
-          if (fields[5] != "right") return Fail("extra field " + Quoted(fields[5]) + " (only 'right' may follow down|up)");
+          if (fields[5] != "right")
+            return Fail("extra field " + Quoted(fields[5]) + " (only 'right' may follow down|up)");
           button = InputEvent::Button::Right;
         }
         event = InputEvent::MouseButtonEvent(p, down, button);
@@ -103,7 +108,8 @@ class LineParser {
       } else if (fields[3] == "canceled") {
         phase = TouchPhase::Canceled;
       } else {
-        return Fail("unknown touch phase " + Quoted(fields[3]) + ": expected began, moved, ended or canceled");
+        return Fail("unknown touch phase " + Quoted(fields[3]) +
+                    ": expected began, moved, ended or canceled");
       }
       Vec2 p;
       if (!Number(fields[4], p.x) || !Number(fields[5], p.y)) return false;
@@ -129,7 +135,8 @@ class LineParser {
   bool Count(const std::vector<std::string_view>& fields, std::size_t least, std::size_t most,
              std::string_view form) {
     if (fields.size() < least) return Fail("missing fields: expected " + std::string(form));
-    if (fields.size() > most) return Fail("extra field " + Quoted(fields[most]) + ": expected " + std::string(form));
+    if (fields.size() > most)
+      return Fail("extra field " + Quoted(fields[most]) + ": expected " + std::string(form));
     return true;
   }
   bool UpDown(std::string_view s, bool& down) {
@@ -188,8 +195,8 @@ std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::filesystem::path
 }
 
 std::vector<InputEvent> ScriptedInput::EventsForFrame(std::int64_t frame) const {
-  const auto first = std::partition_point(events_.begin(), events_.end(),
-                                          [&](const auto& e) { return e.first < frame; });
+  const auto first =
+      std::partition_point(events_.begin(), events_.end(), [&](const auto& e) { return e.first < frame; });
   std::vector<InputEvent> out;
   for (auto it = first; it != events_.end() && it->first == frame; ++it) out.push_back(it->second);
   return out;

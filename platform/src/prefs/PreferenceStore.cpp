@@ -29,9 +29,9 @@ constexpr const char* kInMemory = "settings are kept in memory for this run";
 // Moves a damaged store and its side files out of the way, never over an
 // earlier copy. Returns the new name of the main file, or nothing.
 std::optional<std::string> MoveAside(const std::string& path, std::error_code& error) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const std::string stem = path + ".damaged-" + std::to_string(seconds);
   std::string target = stem;
   for (int copy = 2; fs::exists(fs::symlink_status(target, error)); ++copy)
@@ -41,8 +41,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::error_code& e
   // A log or journal left beside the new empty file would be replayed into it.
   for (const char* side : {"-wal", "-shm", "-journal"}) {
     std::error_code ignored;
-    if (fs::exists(fs::symlink_status(path + side, ignored)))
-      fs::rename(path + side, target + side, ignored);
+    if (fs::exists(fs::symlink_status(path + side, ignored))) fs::rename(path + side, target + side, ignored);
   }
   return target;
 }
@@ -53,8 +52,8 @@ std::string HomeDirectory() {
   std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
   passwd entry{};
   passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && *found->pw_dir)
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir)
     return found->pw_dir;
   return {};
 }
@@ -126,9 +125,7 @@ PreferenceStore::~PreferenceStore() = default;
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, Log& log) {
   auto impl = std::make_unique<Impl>(path, log);
-  auto done = [&] {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
-  };
+  auto done = [&] { return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl))); };
   if (path == kMemoryPath) return done();
   if (path.empty()) {
     log.Warning(std::string("preferences: no file given; ") + kInMemory);
@@ -162,8 +159,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, 
       break;
 
     case PrefsDatabase::Health::Unusable:
-      log.Warning("preferences: cannot use " + path + " (" + opened.problem +
-                  "); left it untouched, " + kInMemory);
+      log.Warning("preferences: cannot use " + path + " (" + opened.problem + "); left it untouched, " +
+                  kInMemory);
       break;
 
     case PrefsDatabase::Health::Damaged: {
@@ -171,8 +168,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, 
       opened.db.reset();
       const std::optional<std::string> aside = MoveAside(path, error);
       if (!aside) {
-        log.Warning(what + " and could not be moved aside (" + error.message() +
-                    "); left it in place, " + kInMemory);
+        log.Warning(what + " and could not be moved aside (" + error.message() + "); left it in place, " +
+                    kInMemory);
         break;
       }
       PrefsDatabase::Opened fresh = PrefsDatabase::Open(path);
@@ -223,8 +220,7 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
   std::map<std::string, Value, std::less<>> merged;
   if (impl_->db) {
     PrefsDatabase::Status status;
-    for (auto& [key, value] : impl_->db->All(status))
-      merged.emplace(std::move(key), std::move(value));
+    for (auto& [key, value] : impl_->db->All(status)) merged.emplace(std::move(key), std::move(value));
     if (!status.ok()) impl_->Report(Impl::Operation::Read, status, "the key list");
   }
   for (const auto& [key, value] : impl_->unsaved) merged.insert_or_assign(key, value);
@@ -234,8 +230,12 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
   return entries;
 }
 
-const std::string& PreferenceStore::path() const { return impl_->path; }
+const std::string& PreferenceStore::path() const {
+  return impl_->path;
+}
 
-bool PreferenceStore::persistent() const { return impl_->db != nullptr; }
+bool PreferenceStore::persistent() const {
+  return impl_->db != nullptr;
+}
 
 }  // namespace haul

@@ -90,16 +90,14 @@ std::optional<PrefsDatabase::Value> ColumnValue(sqlite3_stmt* statement, int col
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
 }
 
 // Runs a one-off statement to the end, handing every row to `row`.
-PrefsDatabase::Status Each(sqlite3* db, const char* sql,
-                           const std::function<void(sqlite3_stmt*)>& row = {}) {
+PrefsDatabase::Status Each(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row = {}) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   StatementPtr statement(raw);
@@ -152,8 +150,7 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::string& path) {
   // accept them; "./" keeps it a plain file name.
   const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // Owns the handle from here on: SQLite wants it closed even after a failed open.
   std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw));
   if (rc != SQLITE_OK) return Rejected(FailureOf(raw, rc));
@@ -199,11 +196,13 @@ PrefsDatabase::~PrefsDatabase() {
   sqlite3_close(db_);
 }
 
-PrefsDatabase::Status PrefsDatabase::Failure(int rc) const { return FailureOf(db_, rc); }
+PrefsDatabase::Status PrefsDatabase::Failure(int rc) const {
+  return FailureOf(db_, rc);
+}
 
 PrefsDatabase::Status PrefsDatabase::Prepare(std::string_view sql, sqlite3_stmt** statement) {
-  const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
-                                    SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+  const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    statement, nullptr);
   return rc == SQLITE_OK ? Status{} : Failure(rc);
 }
 
@@ -256,8 +255,7 @@ std::vector<std::pair<std::string, PrefsDatabase::Value>> PrefsDatabase::All(Sta
   ResetOnExit reset{all_};
   int rc;
   while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
-    if (auto value = ColumnValue(all_, 1))
-      rows.emplace_back(ColumnText(all_, 0), *std::move(value));
+    if (auto value = ColumnValue(all_, 1)) rows.emplace_back(ColumnText(all_, 0), *std::move(value));
   }
   if (rc != SQLITE_DONE) status = Failure(rc);
   return rows;

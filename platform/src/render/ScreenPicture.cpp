@@ -14,10 +14,13 @@ void ScreenPicture::Fields(FieldTable<ScreenPicture>& t) {
 
 Rect ScreenPicture::ScreenRect(int screenWidth, int screenHeight) const {
   return Rect{anchor.x * static_cast<float>(screenWidth) + pixelInset.x,
-              anchor.y * static_cast<float>(screenHeight) + pixelInset.y, pixelInset.width, pixelInset.height};
+              anchor.y * static_cast<float>(screenHeight) + pixelInset.y, pixelInset.width,
+              pixelInset.height};
 }
 
-Rect ScreenPicture::ScreenRect() const { return ScreenRect(engine().screenWidth(), engine().screenHeight()); }
+Rect ScreenPicture::ScreenRect() const {
+  return ScreenRect(engine().screenWidth(), engine().screenHeight());
+}
 
 bool ScreenPicture::HitTest(Vec2 screenPoint) const {
   if (!isActiveAndEnabled()) return false;

@@ -16,7 +16,8 @@ void ScreenText::Fields(FieldTable<ScreenText>& t) {
 }
 
 Vec2 ScreenText::ScreenPosition(int screenWidth, int screenHeight) const {
-  return Vec2(anchor.x * static_cast<float>(screenWidth), anchor.y * static_cast<float>(screenHeight)) + pixelOffset;
+  return Vec2(anchor.x * static_cast<float>(screenWidth), anchor.y * static_cast<float>(screenHeight)) +
+         pixelOffset;
 }
 
 }  // namespace haul

@@ -77,7 +77,8 @@ class SceneBuild final : public FieldLoadContext {
 
   const std::vector<std::string>& warnings() const { return warnings_; }
 
-  [[noreturn]] static void Fail(const std::string& file, const std::string& pointer, const std::string& what) {
+  [[noreturn]] static void Fail(const std::string& file, const std::string& pointer,
+                                const std::string& what) {
     throw LoadError{file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what};
   }
 
@@ -87,11 +88,13 @@ class SceneBuild final : public FieldLoadContext {
     if (!j.is_object()) Fail(file, at, "expected an object, got " + JsonKind(j));
     if (j.contains("prefab")) return Placement(j, file, at, base, std::move(prefabStack));
 
-    static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+    static const char* kKeys[] = {"name",     "tag",   "active",     "position",
+                                  "rotation", "scale", "components", "children"};
     for (const auto& [key, value] : j.items())
       if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
         Fail(file, at + "/" + key, "unknown key \"" + key + "\"");
-    if (!j.contains("name") || !j["name"].is_string()) Fail(file, at + "/name", "an object needs a text name");
+    if (!j.contains("name") || !j["name"].is_string())
+      Fail(file, at + "/name", "an object needs a text name");
     auto object = std::make_unique<SceneObject>(&engine_, j["name"].get<std::string>());
     Placed(*object, j, file, at);
     if (j.contains("components")) {
@@ -124,11 +127,13 @@ class SceneBuild final : public FieldLoadContext {
       o.SetTag(j["tag"].get<std::string>());
     }
     if (j.contains("active")) {
-      if (!j["active"].is_boolean()) Fail(file, at + "/active", "expected bool, got " + JsonKind(j["active"]));
+      if (!j["active"].is_boolean())
+        Fail(file, at + "/active", "expected bool, got " + JsonKind(j["active"]));
       o.SetActive(j["active"].get<bool>());
     }
     if (j.contains("position")) o.transform().localPosition = Vector(j["position"], file, at + "/position");
-    if (j.contains("rotation")) o.transform().localRotation = EulerDegrees(Vector(j["rotation"], file, at + "/rotation"));
+    if (j.contains("rotation"))
+      o.transform().localRotation = EulerDegrees(Vector(j["rotation"], file, at + "/rotation"));
     if (j.contains("scale")) o.transform().localScale = Vector(j["scale"], file, at + "/scale");
   }
 
@@ -138,9 +143,11 @@ class SceneBuild final : public FieldLoadContext {
     return Vec3(f[0], f[1], f[2]);
   }
 
-  void Component(SceneObject& object, const json& j, const std::string& file, const std::string& at, RefBase base) {
+  void Component(SceneObject& object, const json& j, const std::string& file, const std::string& at,
+                 RefBase base) {
     if (!j.is_object()) Fail(file, at, "expected a component object, got " + JsonKind(j));
-    if (!j.contains("type") || !j["type"].is_string()) Fail(file, at + "/type", "a component needs a text type");
+    if (!j.contains("type") || !j["type"].is_string())
+      Fail(file, at + "/type", "a component needs a text type");
     const std::string type = j["type"].get<std::string>();
     const ComponentRegistry::Entry* entry = registry_.Find(type);
     if (!entry) Fail(file, at + "/type", "unknown component \"" + type + "\"");
@@ -157,8 +164,8 @@ class SceneBuild final : public FieldLoadContext {
     }
   }
 
-  void SetField(const ComponentRegistry::Entry& entry, Behaviour& b, const std::string& key, const json& value,
-                const std::string& file, const std::string& at, RefBase base) {
+  void SetField(const ComponentRegistry::Entry& entry, Behaviour& b, const std::string& key,
+                const json& value, const std::string& file, const std::string& at, RefBase base) {
     const FieldInfo* field = entry.Find(key);
     if (!field) Fail(file, at, "unknown field \"" + key + "\" of " + entry.name);
     where_ = file + ": " + at;
@@ -169,7 +176,8 @@ class SceneBuild final : public FieldLoadContext {
 
   std::unique_ptr<SceneObject> Placement(const json& j, const std::string& file, const std::string& at,
                                          RefBase base, std::vector<std::string> prefabStack) {
-    static const char* kKeys[] = {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"};
+    static const char* kKeys[] = {"prefab",   "name",  "tag",       "active",  "position",
+                                  "rotation", "scale", "overrides", "children"};
     for (const auto& [key, value] : j.items())
       if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
         Fail(file, at + "/" + key, "unknown key \"" + key + "\"");
@@ -186,7 +194,8 @@ class SceneBuild final : public FieldLoadContext {
     const std::filesystem::path path = resources_.PrefabPath(name);
     const std::string prefabFile = path.string();
     const json& doc = Prefab(name, path, file, at);
-    if (!doc.is_object() || !doc.contains("root")) Fail(prefabFile, "/root", "a prefab file needs a root object");
+    if (!doc.is_object() || !doc.contains("root"))
+      Fail(prefabFile, "/root", "a prefab file needs a root object");
     for (const auto& [key, value] : doc.items())
       if (key != "root") Fail(prefabFile, "/" + key, "unknown key \"" + key + "\"");
 
@@ -195,8 +204,7 @@ class SceneBuild final : public FieldLoadContext {
     const std::size_t firstPending = pending_.size();
     auto root = Object(doc["root"], prefabFile, "/root", RefBase{}, prefabStack);
     for (std::size_t i = firstPending; i < pending_.size(); ++i)
-      if (!pending_[i].base.prefabRoot)
-        pending_[i].base.prefabRoot = root.get();
+      if (!pending_[i].base.prefabRoot) pending_[i].base.prefabRoot = root.get();
 
     Placed(*root, j, file, at);
     if (j.contains("overrides")) Overrides(*root, j["overrides"], file, at + "/overrides", base);
@@ -204,13 +212,15 @@ class SceneBuild final : public FieldLoadContext {
     return root;
   }
 
-  void Overrides(SceneObject& root, const json& j, const std::string& file, const std::string& at, RefBase base) {
+  void Overrides(SceneObject& root, const json& j, const std::string& file, const std::string& at,
+                 RefBase base) {
     if (!j.is_object()) Fail(file, at, "expected an object of paths, got " + JsonKind(j));
     for (const auto& [path, changes] : j.items()) {
       const std::string here = at + "/" + EscapePointer(path);
       SceneObject* target = root.FindChild(path);
       if (!target) Fail(file, here, "the prefab has no object \"" + path + "\"");
-      if (!changes.is_object()) Fail(file, here, "expected an object of components, got " + JsonKind(changes));
+      if (!changes.is_object())
+        Fail(file, here, "expected an object of components, got " + JsonKind(changes));
       for (const auto& [type, fields] : changes.items()) {
         if (type == "active") {
           if (!fields.is_boolean()) Fail(file, here + "/active", "expected bool, got " + JsonKind(fields));
@@ -226,10 +236,12 @@ class SceneBuild final : public FieldLoadContext {
             break;
           }
         if (!b) Fail(file, here + "/" + type, "object \"" + path + "\" of the prefab has no " + type);
-        if (!fields.is_object()) Fail(file, here + "/" + type, "expected an object of fields, got " + JsonKind(fields));
+        if (!fields.is_object())
+          Fail(file, here + "/" + type, "expected an object of fields, got " + JsonKind(fields));
         for (const auto& [key, value] : fields.items()) {
           if (key == "enabled") {
-            if (!value.is_boolean()) Fail(file, here + "/" + type + "/enabled", "expected bool, got " + JsonKind(value));
+            if (!value.is_boolean())
+              Fail(file, here + "/" + type + "/enabled", "expected bool, got " + JsonKind(value));
             b->SetEnabled(value.get<bool>());
             continue;
           }
@@ -242,9 +254,12 @@ class SceneBuild final : public FieldLoadContext {
   static std::string EscapePointer(const std::string& s) {
     std::string out;
     for (char c : s) {
-      if (c == '~') out += "~0";
-      else if (c == '/') out += "~1";
-      else out += c;
+      if (c == '~')
+        out += "~0";
+      else if (c == '/')
+        out += "~1";
+      else
+        out += c;
     }
     return out;
   }
@@ -253,7 +268,8 @@ class SceneBuild final : public FieldLoadContext {
                      const std::string& at) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     std::string text;
-    if (!ReadFile(path, text)) Fail(file, at + "/prefab", "no prefab \"" + name + "\" (" + path.string() + ")");
+    if (!ReadFile(path, text))
+      Fail(file, at + "/prefab", "no prefab \"" + name + "\" (" + path.string() + ")");
     return prefabs_.emplace(name, Parse(text, path.string())).first->second;
   }
 
@@ -266,13 +282,15 @@ class SceneBuild final : public FieldLoadContext {
       if (!path.empty() && path.front() == '/') path.remove_prefix(1);
       const std::size_t slash = path.find('/');
       const std::string_view first = path.substr(0, slash);
-      const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+      const std::string_view rest =
+          slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
       for (const auto& r : *roots_)
         if (r->name() == first)
           if ((found = r->FindChild(rest))) break;
     }
     if (!found) throw LoadError{p.where + ": dangling reference \"" + p.path + "\""};
-    if (auto e = p.bind(*found); !e.empty()) throw LoadError{p.where + ": reference \"" + p.path + "\": " + e};
+    if (auto e = p.bind(*found); !e.empty())
+      throw LoadError{p.where + ": reference \"" + p.path + "\": " + e};
   }
 
  public:
@@ -304,7 +322,8 @@ class SceneBuild final : public FieldLoadContext {
 SceneLoader::SceneLoader(const ComponentRegistry& registry, Resources& resources, Log& log)
     : registry_(registry), resources_(resources), log_(log) {}
 
-bool SceneLoader::Build(const std::string& name, Engine& engine, std::vector<std::unique_ptr<SceneObject>>& roots) {
+bool SceneLoader::Build(const std::string& name, Engine& engine,
+                        std::vector<std::unique_ptr<SceneObject>>& roots) {
   if (!Resources::IsPlainName(name)) {
     lastError_ = "scene \"" + name + "\" refused: not a scene name";
     log_.Error(lastError_);
@@ -341,6 +360,8 @@ bool SceneLoader::BuildFromText(std::string_view text, const std::string& file, 
   return true;
 }
 
-void SceneLoader::RemapReferences(Behaviour& copy, const ReferenceMap& map) { registry_.RemapReferences(copy, map); }
+void SceneLoader::RemapReferences(Behaviour& copy, const ReferenceMap& map) {
+  registry_.RemapReferences(copy, map);
+}
 
 }  // namespace haul

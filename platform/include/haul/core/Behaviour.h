@@ -65,8 +65,7 @@ class Behaviour {
 
   // Timed repeats run `call` first after `firstDelay` game seconds, then every `interval`.
   // `name` identifies the repeat for CancelInvoke, as a method name would.
-  void InvokeRepeating(std::string name, float firstDelay, float interval,
-                       std::function<void()> call);
+  void InvokeRepeating(std::string name, float firstDelay, float interval, std::function<void()> call);
   void CancelInvoke(const std::string& name);
   bool IsInvoking(const std::string& name) const;
 

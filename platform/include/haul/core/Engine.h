@@ -10,8 +10,8 @@
 
 #include "haul/core/Log.h"
 #include "haul/core/Resources.h"
-#include "haul/core/Scheduler.h"
 #include "haul/core/SceneObject.h"
+#include "haul/core/Scheduler.h"
 #include "haul/core/Time.h"
 #include "haul/gui/Gui.h"
 #include "haul/input/InputSnapshot.h"
@@ -135,8 +135,7 @@ class Engine {
   void RemoveNow(SceneObject& object);
   void CallOnDestroy(SceneObject& object);
   void Unregister(SceneObject& object);
-  std::unique_ptr<SceneObject> CloneTree(const SceneObject& original,
-                                         SceneBuilder::ReferenceMap& map) const;
+  std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, SceneBuilder::ReferenceMap& map) const;
 
   Log& log_;
   PreferenceStore& prefs_;

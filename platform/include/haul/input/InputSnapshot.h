@@ -22,8 +22,41 @@ struct Touch {
 
 // The keys the game and the scripted input know, by the names scripts use.
 enum class Key {
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Escape, LeftShift, Space, Return, Backspace, Left, Right, Up, Down,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Escape,
+  LeftShift,
+  Space,
+  Return,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
   Count
 };
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
@@ -39,12 +72,12 @@ std::string_view PlatformName(Platform platform);
 struct InputSnapshot {
   std::vector<Touch> touches;  // in the order the fingers first touched
 
-  bool mouseHeld = false;      // left button
-  bool mouseDown = false;      // left button went down this frame
-  bool mouseUp = false;        // left button came up this frame
+  bool mouseHeld = false;  // left button
+  bool mouseDown = false;  // left button went down this frame
+  bool mouseUp = false;    // left button came up this frame
   bool rightMouseHeld = false;
-  Vec2 mousePosition{0, 0};    // pixels from the bottom left
-  Vec2 mouseDelta{0, 0};       // pixels moved since the previous frame
+  Vec2 mousePosition{0, 0};  // pixels from the bottom left
+  Vec2 mouseDelta{0, 0};     // pixels moved since the previous frame
 
   std::array<bool, kKeyCount> keysHeld{};
   std::array<bool, kKeyCount> keysDown{};  // went down this frame

@@ -14,10 +14,11 @@ namespace haul {
 // Folds raw input events into one snapshot per frame. Push every event of a frame, then
 // NextFrame closes the frame and hands out what the behaviours will see during it.
 //
-// A finger shows at most one phase per frame. An event that would give a finger a second
-// phase (its end, or a new touch with the same id, arriving in the frame it began or ended)
-// waits for the next frame, so a tap that starts and lifts between two frames is still seen
-// as Began, then Ended. Moves in one frame merge; the last position wins.
+// A finger shows at most one phase per frame. Moves merge (the last position wins, and a move
+// in the frame a touch began keeps it Began), and an end after a move ends it there. Any other
+// second phase, such as the end of a touch that began in this frame or a new touch on a finger
+// that already has a phase, waits for the next frame, so a tap that starts and lifts between
+// two frames is still seen as Began, then Ended. Moves and ends of unknown fingers are dropped.
 class InputState {
  public:
   explicit InputState(int screenWidth = 1280, int screenHeight = 720);
@@ -29,8 +30,8 @@ class InputState {
  private:
   struct TrackedTouch {
     int fingerId = 0;
-    Vec2 position{0, 0};          // pixels
-    Vec2 previousPosition{0, 0};  // pixels, where the last frame left it
+    Vec2 position{0, 0};              // pixels
+    Vec2 previousPosition{0, 0};      // pixels, where the last frame left it
     std::optional<TouchPhase> phase;  // set by an event of this frame; none means Stationary
   };
 

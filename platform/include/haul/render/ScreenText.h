@@ -15,8 +15,8 @@ enum class TextAlignment { Left, Center, Right };
 class ScreenText : public BehaviourOf<ScreenText> {
  public:
   std::string text;
-  Vec2 anchor{0, 0};        // normalised screen point
-  Vec2 pixelOffset{0, 0};   // pixels from the anchor, y up
+  Vec2 anchor{0, 0};          // normalised screen point
+  Vec2 pixelOffset{0, 0};     // pixels from the anchor, y up
   std::int32_t fontSize = 0;  // pixels; 0 is the font's own size
   TextAlignment alignment = TextAlignment::Left;
   Color color{1, 1, 1, 1};

@@ -212,7 +212,8 @@ struct FieldTraits<P*, std::enable_if_t<std::is_same_v<P, SceneObject> || std::i
       return {};
     }
     if (!v.is_string()) return "expected reference path, got " + JsonKind(v);
-    ctx.RequestReference(v.get<std::string>(), [&m](SceneObject& o) { return ReferenceTraits<P>::Bind(m, o); });
+    ctx.RequestReference(v.get<std::string>(),
+                         [&m](SceneObject& o) { return ReferenceTraits<P>::Bind(m, o); });
     return {};
   }
   static nlohmann::json Save(P* const& m) { return ReferenceTraits<P>::Save(m); }
@@ -243,7 +244,9 @@ class FieldTable {
     };
     f.save = [member](const Behaviour& b) { return Traits::Save(static_cast<const T&>(b).*member); };
     if constexpr (HasRemap<M>::value)
-      f.remap = [member](Behaviour& b, const ReferenceMap& map) { Traits::Remap(static_cast<T&>(b).*member, map); };
+      f.remap = [member](Behaviour& b, const ReferenceMap& map) {
+        Traits::Remap(static_cast<T&>(b).*member, map);
+      };
     fields_.push_back(std::move(f));
     return *this;
   }
