@@ -2,6 +2,10 @@
 add_library(haul_options INTERFACE)
 add_library(haul::options ALIAS haul_options)
 target_compile_options(haul_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports a bogus overlapping memcpy inside std::string's operator+ at -O2 and up.
+  target_compile_options(haul_options INTERFACE -Wno-restrict)
+endif()
 if(HAUL_WARNINGS_AS_ERRORS)
   target_compile_options(haul_options INTERFACE -Werror)
 endif()

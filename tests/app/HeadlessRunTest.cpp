@@ -21,7 +21,7 @@ struct RunResult {
   nlohmann::json report;
 };
 
-RunResult Haul(std::vector<std::string> args) {
+RunResult Haul(const std::vector<std::string>& args) {
   k_LevelManager::gameEnded = false;
   k_LevelManager::nextLevel = 0;
   k_GameManager::totalLevels = 0;

@@ -32,7 +32,7 @@ class ComponentRegistry {
     FieldTable<T> table;
     T::Fields(table);
     Entry e;
-    e.name = name;
+    e.name = std::move(name);
     e.create = [] { return std::make_unique<T>(); };
     e.fields = std::move(table.fields());
     Add(std::type_index(typeid(T)), std::move(e));

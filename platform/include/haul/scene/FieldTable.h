@@ -253,7 +253,7 @@ class FieldTable {
 
   // An enumeration written in scene files by the names given, or by its number.
   template <class E>
-  FieldTable& Enum(std::string name, E T::*member, std::vector<std::pair<std::string, int>> names) {
+  FieldTable& Enum(std::string name, E T::*member, const std::vector<std::pair<std::string, int>>& names) {
     static_assert(std::is_enum_v<E>);
     FieldInfo f;
     f.name = std::move(name);
