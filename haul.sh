@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libopenal-dev libsdl2-dev)
 
 install_missing() {
   local missing=()

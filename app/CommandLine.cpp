@@ -39,7 +39,12 @@ const char* UsageText() {
          "  --input FILE          scripted input\n"
          "  --record FILE         record the input in the same format\n"
          "  --assets DIR          the game's data folder\n"
-         "  --report              print a JSON report of the run as the last line\n";
+         "  --report              print a JSON report of the run as the last line\n"
+         "  --window WxH          window size in pixels (default 1280x720)\n"
+         "  --fullscreen          fill the screen\n"
+         "  --max-fps N           frames a second at most (default 60; 0 for no cap)\n"
+         "  --screenshot FILE     save the last frame as PNG and stop (with --frames N)\n"
+         "  --fps                 log frame times once a second\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -70,6 +75,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--frames needs a whole number of frames, not \"" + v + "\"";
         return false;
       }
+      o.framesGiven = true;
     } else if (a == "--dt") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -92,6 +98,26 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--platform is android, iphone, desktop or editor, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+        error = "--window needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--max-fps") {
+      if (!value(v)) return false;
+      long long n = 0;
+      if (!ParseInt(v, n) || n < 0 || n > 1000) {
+        error = "--max-fps needs frames a second from 0 to 1000, not \"" + v + "\"";
+        return false;
+      }
+      o.maxFps = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
     } else if (a == "--prefs") {
       if (!value(o.prefsPath)) return false;
     } else if (a == "--input") {

@@ -11,8 +11,12 @@
 
 #include "app/ComponentCatalog.h"
 #include "app/RunReport.h"
-#include "haul/input/InputRecorder.h"
-#include "haul/input/ScriptedInput.h"
+#include "app/FramePacer.h"
+#include "haul/audio/AudioSystem.h"
+#include "app/FrameStats.h"
+#include "haul/input/SdlInput.h"
+#include "haul/render/Renderer.h"
+#include "haul/render/Window.h"
 
 #ifndef HAUL_SOURCE_ASSETS
 #define HAUL_SOURCE_ASSETS "assets"
@@ -58,6 +62,11 @@ Game::Game(const Options& options)
     : options_(options),
       resources_(FindAssets(options.assets)),
       input_(options.screenWidth, options.screenHeight) {
+#ifdef HAUL_GENERATED_SOUNDS
+  // The source tree holds only the sound recipes; the build made the clips in its own folder.
+  if (std::error_code ec; std::filesystem::equivalent(resources_.root(), HAUL_SOURCE_ASSETS, ec))
+    resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
+#endif
   prefs_ = PreferenceStore::Open(
       options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath, log_);
   RegisterAllComponents(registry_);
@@ -76,37 +85,99 @@ bool Game::Start(std::ostream& err) {
   return true;
 }
 
-int Game::RunHeadless(std::ostream& out, std::ostream& err) {
-  std::optional<ScriptedInput> script;
+bool Game::OpenInputFiles(std::ostream& err) {
+  std::string error;
   if (!options_.inputFile.empty()) {
-    std::string error;
-    script = ScriptedInput::LoadFile(options_.inputFile, error);
-    if (!script) {
+    script_ = ScriptedInput::LoadFile(options_.inputFile, error);
+    if (!script_) {
       err << "haul: " << error << "\n";
-      return 2;
+      return false;
     }
   }
-  InputRecorder recorder;
-  const bool recording = !options_.recordFile.empty();
-  if (recording) {
-    std::string error;
-    if (!recorder.Open(options_.recordFile, error)) {
-      err << "haul: " << error << "\n";
-      return 2;
-    }
+  if (!options_.recordFile.empty() && !recorder_.Open(options_.recordFile, error)) {
+    err << "haul: " << error << "\n";
+    return false;
   }
-  const Platform platform = options_.platform.value_or(Platform::Desktop);
+  return true;
+}
+
+void Game::Feed(long long frame, const InputEvent& event) {
+  input_.Push(event);
+  if (recorder_.isOpen()) recorder_.Record(frame, event);
+}
+
+void Game::FeedScript(long long frame) {
+  if (!script_) return;
+  for (const InputEvent& e : script_->EventsForFrame(frame)) Feed(frame, e);
+}
+
+int Game::RunHeadless(std::ostream& out, std::ostream& err) {
+  if (!OpenInputFiles(err)) return 2;
   long long frame = 0;
   for (; frame < options_.frames && !engine_->quitRequested(); ++frame) {
-    if (script)
-      for (const InputEvent& e : script->EventsForFrame(frame)) {
-        input_.Push(e);
-        if (recording) recorder.Record(frame, e);
-      }
-    engine_->RunFrame(options_.dt, input_.NextFrame(platform, options_.dt));
+    FeedScript(frame);
+    engine_->RunFrame(options_.dt, input_.NextFrame(platform(), options_.dt));
   }
   if (options_.report) out << BuildRunReport(*engine_, frame).dump() << "\n";
   return 0;
+}
+
+int Game::RunWindowed(std::ostream& out, std::ostream& err) {
+  if (!OpenInputFiles(err)) return 2;
+  std::string error;
+  WindowSettings ws;
+  ws.width = options_.windowWidth;
+  ws.height = options_.windowHeight;
+  ws.fullscreen = options_.fullscreen;
+  ws.vsync = options_.maxFps != 0;
+  std::unique_ptr<Window> window = Window::Open(ws, log_, error);
+  if (!window) {
+    err << "haul: cannot open a window: " << error << " (--headless runs without one)\n";
+    return 1;
+  }
+  std::unique_ptr<Renderer> renderer = Renderer::Create(*engine_, *window, log_, error);
+  if (!renderer) {
+    err << "haul: cannot draw: " << error << "\n";
+    return 1;
+  }
+  engine_->AddSystem(renderer.get());
+  log_.Info("drawing with " + window->rendererName());
+  AudioSystem audio(*engine_, AudioSystem::Output::Device);
+  engine_->AddSystem(&audio);
+
+  const bool phone = platform() == Platform::Android || platform() == Platform::IPhone;
+  SdlInput sdl({.mouseAsFinger = !phone, .mouseFingerOnly = phone});
+  FramePacer pacer(options_.maxFps);
+  FrameStats stats;
+  // A screenshot run stops after its frames; an ordinary one goes on until closed.
+  const long long frames = options_.framesGiven ? options_.frames : options_.screenshot.empty() ? -1 : 60;
+  long long frame = 0;
+  int code = 0;
+  for (; frames < 0 || frame < frames; ++frame) {
+    const auto workStart = FramePacer::Clock::now();
+    const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
+    FeedScript(frame);
+    const float dt = pacer.NextFrameSeconds();
+    engine_->RunFrame(dt, input_.NextFrame(platform(), dt));
+    const bool last = !open || engine_->quitRequested() || (frames >= 0 && frame + 1 == frames);
+    if (last && !options_.screenshot.empty() && !window->SaveScreenshot(options_.screenshot, error)) {
+      err << "haul: " << error << "\n";
+      code = 1;
+    }
+    window->Swap();
+    const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
+    pacer.WaitForNextFrame();
+    if (options_.fps)
+      if (std::string line = stats.Add(dt, work); !line.empty()) log_.Info(line);
+    if (last) {
+      ++frame;
+      break;
+    }
+  }
+  engine_->RemoveSystem(&audio);
+  engine_->RemoveSystem(renderer.get());
+  if (options_.report) out << BuildRunReport(*engine_, frame).dump() << "\n";
+  return code;
 }
 
 int Game::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -120,13 +191,9 @@ int Game::Main(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << UsageText();
     return 0;
   }
-  if (!options.headless) {
-    // The window arrives with the drawing layer; until then every run is headless.
-    err << "haul: this build has no window yet; running headless for " << options.frames << " frames\n";
-  }
   Game game(options);
   if (!game.Start(err)) return 1;
-  return game.RunHeadless(out, err);
+  return options.headless ? game.RunHeadless(out, err) : game.RunWindowed(out, err);
 }
 
 }  // namespace haul

@@ -8,7 +8,9 @@
 #include "haul/core/Engine.h"
 #include "haul/core/Log.h"
 #include "haul/core/Resources.h"
+#include "haul/input/InputRecorder.h"
 #include "haul/input/InputState.h"
+#include "haul/input/ScriptedInput.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/scene/ComponentRegistry.h"
 #include "haul/scene/SceneLoader.h"
@@ -25,6 +27,7 @@ class Game {
   explicit Game(const Options& options);
   bool Start(std::ostream& err);
   int RunHeadless(std::ostream& out, std::ostream& err);
+  int RunWindowed(std::ostream& out, std::ostream& err);
 
   Engine& engine() { return *engine_; }
 
@@ -39,7 +42,16 @@ class Game {
   ComponentRegistry registry_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Engine> engine_;
+  // Opens --input and --record; false with the reason on `err`.
+  bool OpenInputFiles(std::ostream& err);
+  // Hands one event to the frame being gathered, and to the recording.
+  void Feed(long long frame, const InputEvent& event);
+  void FeedScript(long long frame);
+  Platform platform() const { return options_.platform.value_or(Platform::Desktop); }
+
   InputState input_;
+  std::optional<ScriptedInput> script_;
+  InputRecorder recorder_;
 };
 
 }  // namespace haul

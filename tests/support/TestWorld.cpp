@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/ComponentCatalog.h"
@@ -15,6 +16,9 @@ std::string TestWorld::DefaultAssets() {
 
 TestWorld::TestWorld(std::string assetsRoot)
     : resources_(std::move(assetsRoot)), prefs_(PreferenceStore::Open(":memory:", log_)) {
+  // The game's assets hold only the sound recipes; the build made the clips elsewhere.
+  if (std::error_code ec; std::filesystem::equivalent(resources_.root(), DefaultAssets(), ec))
+    resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);

@@ -411,9 +411,10 @@ void Engine::RunFrame(float frameSeconds, const InputSnapshot& input) {
   FlushDestroyed();
 
   for (EngineSystem* s : systems_) s->Draw();
-  gui_.BeginPass(input_.screenWidth, input_.screenHeight);
+  gui_.BeginPass(input_);
   RunPass(Pass::OnGUI);
   gui_.EndPass();
+  for (EngineSystem* s : systems_) s->DrawGui();
   FlushDestroyed();
   inFrame_ = false;
 }

@@ -4,7 +4,7 @@
 
 namespace haul {
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)), soundFolder_(root_ / "sounds") {}
 
 bool Resources::IsPlainName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name.front() == '.') return false;
@@ -37,6 +37,22 @@ Picture Resources::LoadPicture(std::string_view name) const {
     }
   }
   pictures_.emplace(std::string(name), found);
+  return found;
+}
+
+}  // namespace haul
+
+namespace haul {
+
+AudioClip Resources::LoadClip(std::string_view name) const {
+  if (!IsPlainName(name)) return nullptr;
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  AudioClip found;
+  std::filesystem::path file = soundFolder_ / (std::string(name) + ".wav");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec))
+    found = std::make_shared<AudioClipAsset>(AudioClipAsset{std::string(name), std::move(file)});
+  clips_.emplace(std::string(name), found);
   return found;
 }
 

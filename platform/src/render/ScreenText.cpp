@@ -11,6 +11,10 @@ void ScreenText::Fields(FieldTable<ScreenText>& t) {
             {{"left", static_cast<int>(TextAlignment::Left)},
              {"center", static_cast<int>(TextAlignment::Center)},
              {"right", static_cast<int>(TextAlignment::Right)}})
+      .Enum("verticalAlignment", &ScreenText::verticalAlignment,
+            {{"upper", static_cast<int>(TextVerticalAlignment::Upper)},
+             {"middle", static_cast<int>(TextVerticalAlignment::Middle)},
+             {"lower", static_cast<int>(TextVerticalAlignment::Lower)}})
       .Field("color", &ScreenText::color)
       .Field("bold", &ScreenText::bold);
 }

@@ -1,5 +1,13 @@
 #include "haul/scene/PlatformComponents.h"
 
+#include "haul/audio/AudioListener.h"
+#include "haul/audio/AudioSource.h"
+#include "haul/render/Camera.h"
+#include "haul/render/Environment.h"
+#include "haul/render/Light.h"
+#include "haul/render/MeshRenderer.h"
+#include "haul/render/ParticleEmitter.h"
+#include "haul/render/RuntimeMesh.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/WorldText.h"
@@ -10,6 +18,14 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<ScreenPicture>("ScreenPicture");
   registry.Register<ScreenText>("ScreenText");
   registry.Register<WorldText>("WorldText");
+  registry.Register<Camera>("Camera");
+  registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<RuntimeMesh>("RuntimeMesh");
+  registry.Register<Light>("Light");
+  registry.Register<Environment>("Environment");
+  registry.Register<ParticleEmitter>("ParticleEmitter");
+  registry.Register<AudioSource>("AudioSource");
+  registry.Register<AudioListener>("AudioListener");
 }
 
 }  // namespace haul

@@ -38,7 +38,8 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void PhysicsStep(float /*seconds*/) {}  // after FixedUpdate, once per fixed step
-  virtual void Draw() {}                          // before the GUI pass
+  virtual void Draw() {}                          // before the GUI pass: world, screen pictures, texts
+  virtual void DrawGui() {}                       // after the GUI pass: what it drew
   virtual void ObjectRemoved(SceneObject& /*object*/) {}
   virtual void SceneUnloaded() {}
 };
@@ -53,7 +54,7 @@ class EngineSystem {
 //     contact and trigger events; none at a time scale of 0, several in a long frame;
 //  5. Update, then the timed repeats and routines that are due;
 //  6. LateUpdate;
-//  7. drawing, then the GUI pass (OnGUI).
+//  7. drawing, then the GUI pass (OnGUI), then drawing what the GUI pass drew.
 // Objects destroyed during a pass go at its end; they get no calls once destroyed.
 class Engine {
  public:

@@ -16,6 +16,13 @@ struct PictureAsset {
 };
 using Picture = std::shared_ptr<const PictureAsset>;
 
+// A sound clip: a WAV file made at build time from a recipe in assets/sounds.
+struct AudioClipAsset {
+  std::string name;
+  std::filesystem::path file;
+};
+using AudioClip = std::shared_ptr<const AudioClipAsset>;
+
 // Finds the game's data files below one assets folder.
 class Resources {
  public:
@@ -32,8 +39,16 @@ class Resources {
   // True for names that can only name a file directly inside one of the asset folders.
   static bool IsPlainName(std::string_view name);
 
+  // The clip of that name (NAME.wav in the sound folder), or an empty handle.
+  AudioClip LoadClip(std::string_view name) const;
+  // Where the build put the generated sound clips; by default root()/sounds.
+  void SetSoundFolder(std::filesystem::path folder) { soundFolder_ = std::move(folder); }
+  const std::filesystem::path& soundFolder() const { return soundFolder_; }
+
  private:
   std::filesystem::path root_;
+  std::filesystem::path soundFolder_;
+  mutable std::map<std::string, AudioClip, std::less<>> clips_;
   mutable std::map<std::string, Picture, std::less<>> pictures_;
 };
 

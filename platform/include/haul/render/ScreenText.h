@@ -9,16 +9,22 @@
 namespace haul {
 
 enum class TextAlignment { Left, Center, Right };
+enum class TextVerticalAlignment { Upper, Middle, Lower };
 
 // A line of text drawn flat on the screen at an anchor point in normalised screen
-// coordinates (y up) plus a pixel offset.
+// coordinates (y up) plus a pixel offset. The point is where the text hangs from: alignment
+// puts the point at the text's left end, centre or right end; verticalAlignment at the top of
+// the line (upper), its middle, or its bottom (lower, the lowest descender). Several lines
+// (split at "\n") stack downwards and align as one block. Screen texts are drawn over the
+// screen pictures, in scene order.
 class ScreenText : public BehaviourOf<ScreenText> {
  public:
   std::string text;
   Vec2 anchor{0, 0};          // normalised screen point
   Vec2 pixelOffset{0, 0};     // pixels from the anchor, y up
-  std::int32_t fontSize = 0;  // pixels; 0 is the font's own size
+  std::int32_t fontSize = 0;  // pixels; 0 is 16
   TextAlignment alignment = TextAlignment::Left;
+  TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Upper;
   Color color{1, 1, 1, 1};
   bool bold = false;
 

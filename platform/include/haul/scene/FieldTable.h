@@ -178,6 +178,22 @@ struct FieldTraits<Picture> {
   static nlohmann::json Save(const Picture& m) { return m ? nlohmann::json(m->name) : nlohmann::json(); }
 };
 
+template <>
+struct FieldTraits<AudioClip> {
+  static constexpr const char* kType = "clip";
+  static std::string Load(AudioClip& m, const nlohmann::json& v, FieldLoadContext& ctx) {
+    if (v.is_null()) {
+      m = nullptr;
+      return {};
+    }
+    if (!v.is_string()) return "expected clip name, got " + JsonKind(v);
+    m = ctx.resources().LoadClip(v.get<std::string>());
+    if (!m) ctx.Warn("no sound clip named \"" + v.get<std::string>() + "\"");
+    return {};
+  }
+  static nlohmann::json Save(const AudioClip& m) { return m ? nlohmann::json(m->name) : nlohmann::json(); }
+};
+
 // References: to a scene object, to its transform, or to a behaviour of a given class on it.
 template <class P>
 struct ReferenceTraits {

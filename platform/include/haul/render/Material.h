@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "haul/core/Math.h"
+#include "haul/core/Resources.h"
+#include "haul/scene/FieldTable.h"
+
+namespace haul {
+
+// How a surface looks: a main colour, an optional picture, further named colours and whether
+// the sun lights it. "_Color" names the main colour; "_TintColor" is the tint of
+// particle-like materials, which counts twice as the old particle shaders did (grey 0.5 shows
+// the picture as it is). A material is see-through when the alpha it ends up with is below 1.
+//
+// In scene files a material is {"color": [r,g,b,a], "texture": "PictureName",
+// "colors": {"_TintColor": [r,g,b,a]}, "unlit": true, "tiling": [u,v]}; every key may be left
+// out, and a bare colour [r,g,b(,a)] stands for {"color": ...}.
+struct Material {
+  static constexpr std::string_view kMainColor = "_Color";
+  static constexpr std::string_view kTintColor = "_TintColor";
+
+  Color color{1, 1, 1, 1};
+  Picture texture;            // empty: plain colour
+  Vec2 tiling{1, 1};          // picture repeats across the mesh's texture coordinates
+  bool unlit = false;         // true: shown at its colour, no sun, no shade
+  std::map<std::string, Color, std::less<>> colors;  // named colours other than "_Color"
+
+  void SetColor(std::string_view name, Color c);
+  // The named colour; white when the material has none of that name.
+  Color GetColor(std::string_view name) const;
+  bool HasColor(std::string_view name) const;
+
+  // The colour the surface is drawn with: the main colour, times twice the tint if any.
+  Color EffectiveColor() const;
+  bool transparent() const { return EffectiveColor().a < 1.0f; }
+
+  friend bool operator==(const Material&, const Material&) = default;
+};
+
+std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext& ctx);
+nlohmann::json SaveMaterial(const Material& m);
+
+template <>
+struct FieldTraits<Material> {
+  static constexpr const char* kType = "material";
+  static std::string Load(Material& m, const nlohmann::json& v, FieldLoadContext& ctx) {
+    return LoadMaterial(m, v, ctx);
+  }
+  static nlohmann::json Save(const Material& m) { return SaveMaterial(m); }
+};
+
+template <>
+struct FieldTraits<std::vector<Material>> {
+  static constexpr const char* kType = "material[]";
+  static std::string Load(std::vector<Material>& m, const nlohmann::json& v, FieldLoadContext& ctx) {
+    if (!v.is_array()) return "expected material[], got " + JsonKind(v);
+    std::vector<Material> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (auto e = LoadMaterial(out[i], v[i], ctx); !e.empty()) return "material " + std::to_string(i) + ": " + e;
+    m = std::move(out);
+    return {};
+  }
+  static nlohmann::json Save(const std::vector<Material>& m) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& mat : m) out.push_back(SaveMaterial(mat));
+    return out;
+  }
+};
+
+}  // namespace haul

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "haul/core/Engine.h"
+#include "haul/core/Log.h"
+#include "haul/render/Window.h"
+
+namespace haul {
+
+// Draws the engine's scene into a window each frame, as an engine system.
+//
+// Draw: the cameras in order of depth, each into its viewport: its clear (sky, colour or
+// depth only), the solid world lit by the sun with its shadow map, the sky, see-through
+// surfaces and world texts, then particles. Without a camera the window is cleared to dark
+// grey. Then the screen pictures by depth and the screen texts over them.
+// DrawGui: the commands of the GUI pass that just ran.
+//
+// The 2D layer is laid out in the engine's screen size (the input snapshot's) and stretched
+// over the whole drawable, so what is drawn is where hit tests look for it.
+class Renderer : public EngineSystem {
+ public:
+  // Needs the window's context current. Null with the reason in `error` when the GL lacks
+  // what drawing needs.
+  static std::unique_ptr<Renderer> Create(Engine& engine, Window& window, Log& log, std::string& error);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer() override;
+
+  void Draw() override;
+  void DrawGui() override;
+  void ObjectRemoved(SceneObject& object) override;
+  void SceneUnloaded() override;
+
+  // Figures about the last frame drawn.
+  struct Stats {
+    int drawCalls = 0;
+    int cameras = 0;
+    int meshes = 0;     // built-in and run-time meshes handed to the GL
+    int particles = 0;
+  };
+  const Stats& stats() const { return stats_; }
+  // True when the GL is a software rasteriser (llvmpipe, softpipe): costly features stay off.
+  bool softwareRenderer() const;
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  Stats stats_;
+};
+
+}  // namespace haul

@@ -1,0 +1,7 @@
+#include "haul/audio/AudioListener.h"
+
+namespace haul {
+
+void AudioListener::Fields(FieldTable<AudioListener>&) {}
+
+}  // namespace haul

@@ -1,0 +1,74 @@
+#include "GlMesh.h"
+
+namespace haul {
+
+namespace {
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
+}  // namespace
+
+GlMesh::~GlMesh() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+void GlMesh::Create() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, color)));
+  for (GLuint loc = 4; loc <= 8; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+}
+
+void GlMesh::Upload(const MeshVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                    std::size_t indexCount) {
+  if (!vao_) Create();
+  glBindVertexArray(vao_);
+  const std::size_t vBytes = vertexCount * sizeof(MeshVertex);
+  const std::size_t iBytes = indexCount * sizeof(std::uint32_t);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (vBytes > vboBytes_) {
+    vboBytes_ = vBytes + vBytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), vertices);
+  if (iBytes > iboBytes_) {
+    iboBytes_ = iBytes + iBytes / 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices);
+  glBindVertexArray(0);
+  indexCount_ = static_cast<GLsizei>(indexCount);
+}
+
+void GlMesh::Draw(GLuint instanceBuffer, std::size_t offset, GLsizei count) const {
+  if (!vao_ || indexCount_ == 0 || count <= 0) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offset + offsetof(MeshInstance, model) + column * sizeof(Vec4)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(MeshInstance, color)));
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+  glBindVertexArray(0);
+}
+
+}  // namespace haul

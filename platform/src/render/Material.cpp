@@ -1,0 +1,82 @@
+#include "haul/render/Material.h"
+
+namespace haul {
+
+void Material::SetColor(std::string_view name, Color c) {
+  if (name == kMainColor) {
+    color = c;
+    return;
+  }
+  if (auto it = colors.find(name); it != colors.end()) {
+    it->second = c;
+  } else {
+    colors.emplace(std::string(name), c);
+  }
+}
+
+Color Material::GetColor(std::string_view name) const {
+  if (name == kMainColor) return color;
+  if (auto it = colors.find(name); it != colors.end()) return it->second;
+  return Color{};
+}
+
+bool Material::HasColor(std::string_view name) const {
+  return name == kMainColor || colors.find(name) != colors.end();
+}
+
+Color Material::EffectiveColor() const {
+  Color c = color;
+  if (auto it = colors.find(kTintColor); it != colors.end()) {
+    c.r *= 2 * it->second.r;
+    c.g *= 2 * it->second.g;
+    c.b *= 2 * it->second.b;
+    c.a *= 2 * it->second.a;
+  }
+  return c;
+}
+
+std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext& ctx) {
+  if (v.is_array()) return FieldTraits<Color>::Load(m.color, v, ctx);
+  if (!v.is_object()) return "expected material (object or colour), got " + JsonKind(v);
+  Material out;
+  for (const auto& [key, value] : v.items()) {
+    std::string e;
+    if (key == "color") {
+      e = FieldTraits<Color>::Load(out.color, value, ctx);
+    } else if (key == "texture") {
+      e = FieldTraits<Picture>::Load(out.texture, value, ctx);
+    } else if (key == "tiling") {
+      e = FieldTraits<Vec2>::Load(out.tiling, value, ctx);
+    } else if (key == "unlit") {
+      e = FieldTraits<bool>::Load(out.unlit, value, ctx);
+    } else if (key == "colors") {
+      if (!value.is_object()) return "colors: expected an object of named colours, got " + JsonKind(value);
+      for (const auto& [name, c] : value.items()) {
+        Color read;
+        if (auto ce = FieldTraits<Color>::Load(read, c, ctx); !ce.empty()) return "colors." + name + ": " + ce;
+        out.SetColor(name, read);
+      }
+    } else {
+      return "unknown material key \"" + key + "\" (color, texture, tiling, unlit, colors)";
+    }
+    if (!e.empty()) return key + ": " + e;
+  }
+  m = std::move(out);
+  return {};
+}
+
+nlohmann::json SaveMaterial(const Material& m) {
+  nlohmann::json out = nlohmann::json::object();
+  out["color"] = FieldTraits<Color>::Save(m.color);
+  if (m.texture) out["texture"] = m.texture->name;
+  if (m.tiling != Vec2(1, 1)) out["tiling"] = FieldTraits<Vec2>::Save(m.tiling);
+  if (m.unlit) out["unlit"] = true;
+  if (!m.colors.empty()) {
+    nlohmann::json named = nlohmann::json::object();
+    for (const auto& [name, c] : m.colors) named[name] = FieldTraits<Color>::Save(c);
+    out["colors"] = std::move(named);
+  }
+  return out;
+}
+
+}  // namespace haul

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "GlProgram.h"
+#include "PictureCache.h"
+#include "WorldView.h"
+#include "haul/render/ParticleEmitter.h"
+
+namespace haul {
+
+// Particles as quads turned to face the camera, each emitter's from the farthest to the
+// nearest, emitters from the farthest to the nearest.
+class ParticleDrawer {
+ public:
+  explicit ParticleDrawer(PictureCache& pictures) : pictures_(pictures) {}
+  ParticleDrawer(const ParticleDrawer&) = delete;
+  ParticleDrawer& operator=(const ParticleDrawer&) = delete;
+  ~ParticleDrawer();
+
+  bool Init(std::string& error);
+  void Draw(const std::vector<const ParticleEmitter*>& emitters, const WorldView& view, const WorldLighting& lighting);
+  int drawCalls() const { return drawCalls_; }
+  void ResetCounters() { drawCalls_ = 0; }
+
+ private:
+  struct Vertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec4 color;
+  };
+
+  PictureCache& pictures_;
+  GlProgram program_;
+  GLint viewProj_ = -1, hasTexture_ = -1, additive_ = -1, eye_ = -1, fogColor_ = -1, fog_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::size_t vboBytes_ = 0;
+  std::size_t quadCapacity_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<std::pair<float, const Particle*>> order_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace haul

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "GlTexture.h"
+#include "haul/core/Log.h"
+#include "haul/core/Math.h"
+#include "haul/core/Resources.h"
+
+namespace haul {
+
+// Textures of the game's pictures. SVG artwork is rasterised at the size it is shown and
+// again when that size changes by more than a little; each size in use keeps its own texture
+// until it has not been drawn for a while. PNG and JPEG pictures are read once.
+class PictureCache {
+ public:
+  PictureCache(Log& log, float anisotropy) : log_(log), anisotropy_(anisotropy) {}
+
+  // A texture for showing the picture over that many screen pixels; null when the picture
+  // cannot be read (said once in the log).
+  const GlTexture* ForScreen(const Picture& picture, float pixelWidth, float pixelHeight);
+  // A tiling, mipmapped texture for surfaces in the world.
+  const GlTexture* ForWorld(const Picture& picture);
+  // The picture's own size in pixels; zero when it cannot be read.
+  Vec2 NaturalSize(const Picture& picture);
+
+  // Forgets textures not drawn for a while; call once a frame.
+  void EndFrame();
+  void Clear() { entries_.clear(); }
+
+ private:
+  struct Raster {
+    GlTexture texture;
+    bool world = false;
+    long long lastUsed = 0;
+  };
+  struct Entry {
+    Picture keep;  // holds the asset, so its address cannot be reused by another picture
+    bool svg = false;
+    bool failed = false;
+    Vec2 natural{0, 0};
+    std::vector<std::unique_ptr<Raster>> rasters;  // stable addresses for the frame
+  };
+
+  Entry* Find(const Picture& picture);
+  const GlTexture* Add(Entry& entry, int width, int height, bool world);
+  void Fail(Entry& entry, const std::string& why);
+
+  Log& log_;
+  float anisotropy_;
+  long long frame_ = 0;
+  std::unordered_map<const PictureAsset*, Entry> entries_;
+};
+
+}  // namespace haul

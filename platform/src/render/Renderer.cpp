@@ -1,0 +1,324 @@
+#include "haul/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <chrono>
+#include <cstdio>
+
+#include "GuiPainter.h"
+#include "ParticleDrawer.h"
+#include "PictureCache.h"
+#include "ScreenPainter.h"
+#include "ShadowMap.h"
+#include "SkyDrawer.h"
+#include "SpriteBatch.h"
+#include "TextCache.h"
+#include "WorldDrawer.h"
+#include "haul/core/Transform.h"
+#include "haul/render/Camera.h"
+#include "haul/render/Environment.h"
+#include "haul/render/Light.h"
+#include "haul/render/MeshRenderer.h"
+#include "haul/render/ParticleEmitter.h"
+#include "haul/render/RuntimeMesh.h"
+#include "haul/render/ScreenPicture.h"
+#include "haul/render/ScreenText.h"
+#include "haul/render/WorldText.h"
+
+namespace haul {
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;  // texels on a side
+constexpr float kNoCameraGrey = 0.13f;
+
+bool IsSoftware(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (renderer.find(name) != std::string::npos) return true;
+  return false;
+}
+
+Vec3 Rgb(const Color& c) {
+  return Vec3(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  Impl(Engine& e, Window& w, Log& l, bool isSoftware, float anisotropy)
+      : engine(e),
+        window(w),
+        log(l),
+        software(isSoftware),
+        pictures(l, anisotropy),
+        texts(l, anisotropy),
+        screen(batch, pictures, texts),
+        gui(batch, pictures, texts),
+        world(pictures, texts),
+        particles(pictures) {}
+
+  Engine& engine;
+  Window& window;
+  Log& log;
+  bool software;
+  PictureCache pictures;
+  TextCache texts;
+  SpriteBatch batch;
+  ScreenPainter screen;
+  GuiPainter gui;
+  WorldDrawer world;
+  SkyDrawer sky;
+  ParticleDrawer particles;
+  ShadowMap shadowMap;
+  Environment defaultEnvironment;
+
+  // What the frame shows, gathered once per frame in scene order.
+  std::vector<const Camera*> cameras;
+  std::vector<const MeshRenderer*> meshes;
+  std::vector<const RuntimeMesh*> runtimeMeshes;
+  std::vector<const WorldText*> worldTexts;
+  std::vector<const ParticleEmitter*> emitters;
+  std::vector<const ScreenPicture*> screenPictures;
+  std::vector<const ScreenText*> screenTexts;
+  const Light* sun = nullptr;
+  const Environment* environment = nullptr;
+
+  void Gather();
+  void Visit(const SceneObject& o);
+  WorldLighting Lighting() const;
+  const Camera* ShadowCamera() const;
+  void DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height);
+  Vec2 Layout() const;
+  float Scale(Vec2 layout) const;
+};
+
+void Renderer::Impl::Visit(const SceneObject& o) {
+  if (!o.activeSelf()) return;
+  for (const auto& b : o.behaviours()) {
+    if (!b->enabled()) continue;
+    const Behaviour* p = b.get();
+    const std::type_info& t = typeid(*p);
+    if (t == typeid(MeshRenderer)) {
+      meshes.push_back(static_cast<const MeshRenderer*>(p));
+    } else if (t == typeid(ScreenPicture)) {
+      screenPictures.push_back(static_cast<const ScreenPicture*>(p));
+    } else if (t == typeid(ScreenText)) {
+      screenTexts.push_back(static_cast<const ScreenText*>(p));
+    } else if (t == typeid(RuntimeMesh)) {
+      runtimeMeshes.push_back(static_cast<const RuntimeMesh*>(p));
+    } else if (t == typeid(ParticleEmitter)) {
+      emitters.push_back(static_cast<const ParticleEmitter*>(p));
+    } else if (t == typeid(WorldText)) {
+      worldTexts.push_back(static_cast<const WorldText*>(p));
+    } else if (t == typeid(Camera)) {
+      cameras.push_back(static_cast<const Camera*>(p));
+    } else if (t == typeid(Light)) {
+      if (!sun) sun = static_cast<const Light*>(p);
+    } else if (t == typeid(Environment)) {
+      if (!environment) environment = static_cast<const Environment*>(p);
+    }
+  }
+  for (const auto& child : o.children()) Visit(*child);
+}
+
+void Renderer::Impl::Gather() {
+  cameras.clear();
+  meshes.clear();
+  runtimeMeshes.clear();
+  worldTexts.clear();
+  emitters.clear();
+  screenPictures.clear();
+  screenTexts.clear();
+  sun = nullptr;
+  environment = nullptr;
+  for (const auto& root : engine.roots()) Visit(*root);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+WorldLighting Renderer::Impl::Lighting() const {
+  const Environment& env = environment ? *environment : defaultEnvironment;
+  WorldLighting l;
+  l.ambient = Rgb(env.ambientColor);
+  l.skyTop = Rgb(env.skyTopColor);
+  l.skyHorizon = Rgb(env.skyHorizonColor);
+  l.skyGround = Rgb(env.groundColor);
+  l.fog = env.fog && env.fogEnd > env.fogStart;
+  l.fogColor = Rgb(env.fogColor);
+  l.fogStart = env.fogStart;
+  l.fogEnd = env.fogEnd;
+  if (sun) {
+    const Vec3 d = sun->direction();
+    l.sunDirection = glm::length(d) > 0 ? -glm::normalize(d) : Vec3(0, 1, 0);
+    l.sunColor = Rgb(sun->color) * std::max(sun->intensity, 0.0f);
+    l.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+  }
+  return l;
+}
+
+// The shadow map follows the camera that shows the most of the screen.
+const Camera* Renderer::Impl::ShadowCamera() const {
+  const Camera* best = nullptr;
+  float bestArea = 0;
+  for (const Camera* c : cameras) {
+    const float area = c->viewport.width * c->viewport.height;
+    if (area > bestArea) best = c, bestArea = area;
+  }
+  return best;
+}
+
+void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height) {
+  const Rect& v = camera.viewport;
+  const int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * static_cast<float>(width)));
+  const int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * static_cast<float>(height)));
+  const int x1 = static_cast<int>(std::lround(std::clamp(v.x + v.width, 0.0f, 1.0f) * static_cast<float>(width)));
+  const int y1 = static_cast<int>(std::lround(std::clamp(v.y + v.height, 0.0f, 1.0f) * static_cast<float>(height)));
+  if (x1 <= x0 || y1 <= y0) return;
+  glViewport(x0, y0, x1 - x0, y1 - y0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClear::Color) {
+    const Color& c = camera.clearColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints what the world leaves
+  }
+  const Transform& t = camera.transform();
+  const Quat r = t.rotation();
+  const WorldView view(camera.ViewMatrix(), camera.ProjectionMatrix(static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0)),
+                       t.position(), r * Vec3(1, 0, 0), r * Vec3(0, 1, 0), r * Vec3(0, 0, 1));
+  if (!getenv("NOWORLD")) world.DrawOpaque(view, lighting);
+  if (camera.clearFlags == CameraClear::Sky && !getenv("NOSKY")) sky.Draw(view, lighting);
+  world.DrawBlended(view, lighting);
+  particles.Draw(emitters, view, lighting);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+Vec2 Renderer::Impl::Layout() const {
+  if (engine.screenWidth() > 0 && engine.screenHeight() > 0)
+    return Vec2(static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight()));
+  return Vec2(static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight()));
+}
+
+float Renderer::Impl::Scale(Vec2 layout) const {
+  const float sx = static_cast<float>(window.drawableWidth()) / layout.x;
+  const float sy = static_cast<float>(window.drawableHeight()) / layout.y;
+  return std::max((sx + sy) / 2, 0.01f);
+}
+
+// ---- the system ---------------------------------------------------------------------------------
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() {
+  // Off the engine's list, so a later scene change does not call into a renderer that is gone.
+  impl_->engine.RemoveSystem(this);
+}
+
+bool Renderer::softwareRenderer() const {
+  return impl_->software;
+}
+
+std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& log, std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "drawing needs OpenGL 3.3";
+    return nullptr;
+  }
+  const std::string name = window.rendererName();
+  const bool software = IsSoftware(name);
+  float anisotropy = 1;
+  // Anisotropic filtering costs a software rasteriser dearly; only hardware gets it.
+  if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    GLfloat most = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    anisotropy = std::clamp(most, 1.0f, 8.0f);
+  }
+  auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
+  if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
+      !impl->particles.Init(error) || !impl->shadowMap.Init(kShadowMapSize, error))
+    return nullptr;
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+static double T() { glFinish(); return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+static double acc[8]; static int frames;
+void Renderer::Draw() {
+  Impl& m = *impl_;
+  double t0 = T();
+  m.Gather();
+  m.world.ResetCounters();
+  m.particles.ResetCounters();
+  stats_ = Stats{};
+  const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (!m.cameras.empty()) {
+    m.world.Prepare(m.meshes, m.runtimeMeshes, m.worldTexts);
+    WorldLighting lighting = m.Lighting();
+    const Camera* lead = m.ShadowCamera();
+    if (m.sun && m.sun->shadows && lead && lighting.shadowStrength > 0) {
+      const Transform& t = lead->transform();
+      const Rect& v = lead->viewport;
+      const float aspect = (v.width * static_cast<float>(width)) / std::max(v.height * static_cast<float>(height), 1.0f);
+      m.shadowMap.Fit(t.position(), t.forward(), lead->fieldOfView, aspect, lead->nearClip,
+                      std::min(m.sun->shadowDistance, lead->farClip), m.sun->direction());
+      double ts = T();
+      m.world.DrawShadows(m.shadowMap);
+      acc[1] += T() - ts;
+      lighting.shadowMap = &m.shadowMap;
+    }
+    double tc = T();
+    for (const Camera* c : m.cameras) m.DrawCamera(*c, lighting, width, height);
+    acc[2] += T() - tc;
+    glViewport(0, 0, width, height);
+  }
+
+  double t2 = T();
+  const Vec2 layout = m.Layout();
+  m.batch.Begin(layout.x, layout.y, width, height);
+  m.screen.Draw(m.screenPictures, m.screenTexts, layout, m.Scale(layout));
+  m.batch.End();
+
+  stats_.cameras = static_cast<int>(m.cameras.size());
+  stats_.meshes = static_cast<int>(m.meshes.size() + m.runtimeMeshes.size());
+  for (const ParticleEmitter* e : m.emitters) stats_.particles += static_cast<int>(e->particles().size());
+  stats_.drawCalls = m.world.drawCalls() + m.particles.drawCalls() + m.batch.drawCalls();
+  m.pictures.EndFrame();
+  m.texts.EndFrame();
+  acc[3] += T() - t2; acc[0] += T() - t0;
+  if (++frames % 30 == 0) { fprintf(stderr, "draw %.1f shadow %.1f cams %.1f 2d %.1f gui %.1f\n", acc[0]/30, acc[1]/30, acc[2]/30, acc[3]/30, acc[4]/30); for (double& a : acc) a = 0; }
+}
+
+void Renderer::DrawGui() {
+  Impl& m = *impl_;
+  double tg = T();
+  const Vec2 layout = m.Layout();
+  m.batch.Begin(layout.x, layout.y, m.window.drawableWidth(), m.window.drawableHeight());
+  m.gui.Draw(m.engine.gui().drawList(), m.Scale(layout), m.engine.time().unscaledTime);
+  m.batch.End();
+  stats_.drawCalls += m.batch.drawCalls();
+  acc[4] += T() - tg;
+}
+
+void Renderer::ObjectRemoved(SceneObject& object) {
+  for (const auto& b : object.behaviours()) impl_->world.Forget(b.get());
+}
+
+void Renderer::SceneUnloaded() {
+  impl_->world.ForgetAll();
+}
+
+}  // namespace haul

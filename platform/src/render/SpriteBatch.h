@@ -1,0 +1,66 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "GlProgram.h"
+#include "haul/core/Math.h"
+#include "haul/gui/GuiDrawList.h"
+
+namespace haul {
+
+// Flat drawing over the whole window in layout pixels (origin top left, y down): textured
+// quads, rounded panels and plain quads, gathered into as few draw calls as the textures
+// allow. Colours are straight alpha; drawing blends premultiplied.
+class SpriteBatch {
+ public:
+  SpriteBatch() = default;
+  SpriteBatch(const SpriteBatch&) = delete;
+  SpriteBatch& operator=(const SpriteBatch&) = delete;
+  ~SpriteBatch();
+
+  bool Init(std::string& error);
+  // Layout pixels map onto the whole drawable.
+  void Begin(float layoutWidth, float layoutHeight, int drawableWidth, int drawableHeight);
+  // Corners go top left, top right, bottom right, bottom left of the picture; `uvs` are the
+  // texture coordinates at those corners. `color` multiplies the texels.
+  void Quad(GLuint texture, const Vec2 corners[4], const Vec2 uvs[4], Vec4 color);
+  // A rounded panel of `size` layout pixels whose corners landed at `corners`.
+  void Panel(const Vec2 corners[4], Vec2 size, float radius, Vec4 color);
+  void Solid(const Vec2 corners[4], Vec4 color);
+
+  // The same for rectangles in layout pixels carried through a GUI matrix. A texture shows
+  // upright over `dest`; only the part inside `clip` (when given) is drawn.
+  void Image(GLuint texture, Rect dest, const Rect* clip, const GuiMatrix& matrix, Vec4 color);
+  void PanelRect(Rect rect, const GuiMatrix& matrix, float radius, Vec4 color);
+  void SolidRect(Rect rect, const GuiMatrix& matrix, Vec4 color);
+  void End();
+
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Vec4 color;
+    Vec4 local;  // layout pixels inside the shape, and the shape's size
+    Vec2 style;  // corner radius, mode (0 texture, 1 panel, 2 plain)
+  };
+  void Push(const Vec2 corners[4], const Vec2 uvs[4], Vec4 color, Vec2 size, Vec2 style);
+  void Flush();
+
+  GlProgram program_;
+  GLint uScreen_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint white_ = 0;
+  std::size_t vboBytes_ = 0;
+  std::size_t quadCapacity_ = 0;
+  std::vector<Vertex> vertices_;
+  GLuint texture_ = 0;
+  Vec2 screen_{1, 1};
+  int drawCalls_ = 0;
+};
+
+}  // namespace haul

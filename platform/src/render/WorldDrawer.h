@@ -1,0 +1,102 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "GlMesh.h"
+#include "GlProgram.h"
+#include "PictureCache.h"
+#include "TextCache.h"
+#include "WorldView.h"
+#include "haul/render/MeshRenderer.h"
+#include "haul/render/RuntimeMesh.h"
+#include "haul/render/WorldText.h"
+
+namespace haul {
+
+class ShadowMap;
+
+// The solid and see-through surfaces of the world: the built-in meshes, run-time meshes and
+// world texts. Copies of a built-in mesh that look alike are drawn together in one call;
+// see-through surfaces are drawn one by one from the farthest to the nearest.
+class WorldDrawer {
+ public:
+  WorldDrawer(PictureCache& pictures, TextCache& texts) : pictures_(pictures), texts_(texts) {}
+  WorldDrawer(const WorldDrawer&) = delete;
+  WorldDrawer& operator=(const WorldDrawer&) = delete;
+  ~WorldDrawer();
+
+  bool Init(std::string& error);
+
+  // Takes this frame's surfaces (only those shown) and brings changed run-time meshes to the GL.
+  void Prepare(const std::vector<const MeshRenderer*>& meshes, const std::vector<const RuntimeMesh*>& runtimeMeshes,
+               const std::vector<const WorldText*>& texts);
+  void DrawShadows(const ShadowMap& shadowMap);
+  void DrawOpaque(const WorldView& view, const WorldLighting& lighting);
+  void DrawBlended(const WorldView& view, const WorldLighting& lighting);
+
+  // Lets go of what the GL holds for a component that is gone.
+  void Forget(const Behaviour* component);
+  void ForgetAll();
+
+  int drawCalls() const { return drawCalls_; }
+  void ResetCounters() { drawCalls_ = 0; }
+
+ private:
+  struct Item {
+    const GlMesh* mesh = nullptr;
+    MeshInstance instance;
+    Vec3 center{0, 0, 0};  // of the bounding sphere, world space
+    float radius = 0;      // metres
+    GLuint texture = 0;
+    Vec2 tiling{1, 1};
+    bool unlit = false;
+    bool receiveShadows = true;
+    bool castShadows = true;
+    bool blended = false;
+  };
+  struct Uploaded {
+    GlMesh mesh;
+    std::uint64_t version = 0;
+    bool usable = false;
+    bool seeThrough = false;  // some vertex colour has alpha below 1
+    Vec3 center{0, 0, 0};
+    float radius = 0;
+  };
+
+  void AddItem(Item item);
+  Uploaded& Upload(const RuntimeMesh& mesh);
+  void UseLit(const WorldView& view, const WorldLighting& lighting);
+  void SetSurface(const Item& item);
+  std::size_t Stage(const std::vector<MeshInstance>& instances);
+
+  PictureCache& pictures_;
+  TextCache& texts_;
+  GlProgram lit_, depth_;
+  struct LitUniforms {
+    GLint viewProj, lightViewProj, tiling, normalOffset, hasTexture, unlit, shadows, shadowStrength, shadowTexel,
+        sunDirection, sunColor, ambient, eye, fogColor, fog;
+  } u_{};
+  GLint depthLightViewProj_ = -1;
+  std::array<std::unique_ptr<GlMesh>, 6> primitives_;
+  std::array<float, 6> primitiveRadius_{};
+  GLuint instanceBuffer_ = 0;
+  std::size_t instanceBytes_ = 0;
+  std::unordered_map<const RuntimeMesh*, std::unique_ptr<Uploaded>> uploaded_;
+
+  std::vector<Item> opaque_;   // sorted so that items drawn together sit side by side
+  std::vector<Item> blended_;
+  std::vector<MeshInstance> staging_;
+  std::vector<std::pair<std::size_t, std::size_t>> runs_;  // first item, count
+  std::vector<MeshVertex> scratch_;
+  bool shadowsOn_ = false;  // the pass being drawn has a shadow map
+  int drawCalls_ = 0;
+};
+
+}  // namespace haul
