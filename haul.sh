@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopenal-dev libsdl2-dev)
+  libopenal-dev libsdl2-dev libbullet-dev)
 
 install_missing() {
   local missing=()

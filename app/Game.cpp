@@ -72,6 +72,8 @@ Game::Game(const Options& options)
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
+  engine_->AddSystem(physics_.get());
   engine_->SetPlatform(options.platform.value_or(Platform::Desktop));
   engine_->SetScreenSize(options.screenWidth, options.screenHeight);
 }

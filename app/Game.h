@@ -11,6 +11,7 @@
 #include "haul/input/InputRecorder.h"
 #include "haul/input/InputState.h"
 #include "haul/input/ScriptedInput.h"
+#include "haul/physics/PhysicsWorld.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/scene/ComponentRegistry.h"
 #include "haul/scene/SceneLoader.h"
@@ -42,6 +43,7 @@ class Game {
   ComponentRegistry registry_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PhysicsWorld> physics_;  // after the engine: it leaves the engine first
   // Opens --input and --record; false with the reason on `err`.
   bool OpenInputFiles(std::ostream& err);
   // Hands one event to the frame being gathered, and to the recording.

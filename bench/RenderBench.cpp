@@ -6,6 +6,9 @@
 //       --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -106,6 +109,13 @@ void BuildYard(Engine& e, bool shadows) {
   Put(e, "Menu", Vec3(0))->AddComponent<BenchMenu>();
 }
 
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -145,10 +155,15 @@ void BM_RenderYard(benchmark::State& state) {
     engine.RunFrame(1.0f / 60.0f, input);
     window->Swap();
   }
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.RunFrame(1.0f / 60.0f, input);
     window->Swap();
   }
+  // Every thread's time, the GL's rasteriser threads included: less swayed by other load
+  // on the machine than the wall clock.
+  state.counters["cpuMsPerFrame"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = renderer->stats().drawCalls;
   state.SetLabel(window->rendererName());

@@ -22,6 +22,8 @@ TestWorld::TestWorld(std::string assetsRoot)
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
+  engine_->AddSystem(physics_.get());
 }
 
 void TestWorld::Load(const std::string& scene) {

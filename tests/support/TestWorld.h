@@ -6,6 +6,7 @@
 
 #include "haul/core/Engine.h"
 #include "haul/input/InputSnapshot.h"
+#include "haul/physics/PhysicsWorld.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/scene/ComponentRegistry.h"
 #include "haul/scene/SceneLoader.h"
@@ -26,6 +27,7 @@ class TestWorld {
   ComponentRegistry& registry() { return registry_; }
   SceneLoader& loader() { return *loader_; }
   Resources& resources() { return resources_; }
+  PhysicsWorld& physics() { return *physics_; }
 
   // Loads a scene of the game's assets at once; fails the test if it is refused.
   void Load(const std::string& scene);
@@ -56,6 +58,7 @@ class TestWorld {
   ComponentRegistry registry_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PhysicsWorld> physics_;  // after the engine: it leaves the engine first
 };
 
 // A snapshot with one touch in it.

@@ -1,7 +1,6 @@
 #include "GlProgram.h"
 
 #include <vector>
-#include <cstdlib>
 
 namespace haul {
 
@@ -23,11 +22,12 @@ std::string InfoLog(GLuint object, bool program) {
   return std::string(text.data());
 }
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, const char* source, const std::string& defines, std::string& error) {
   GLuint shader = glCreateShader(kind);
-  std::string src(source);
-  if (const char* d = getenv("SHDEF")) { auto nl = src.find('\n'); src.insert(nl + 1, std::string("#define ") + d + "\n"); }
-  const char* p = src.c_str();
+  std::string text(source);
+  const std::size_t afterVersion = text.find('\n');
+  text.insert(afterVersion == std::string::npos ? text.size() : afterVersion + 1, defines);
+  const char* p = text.c_str();
   glShaderSource(shader, 1, &p, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -46,14 +46,15 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
+                      const std::string& defines) {
   std::string why;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, why);
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, why);
   if (!vs) {
     error = std::string(name) + " vertex shader: " + why;
     return false;
   }
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, why);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, why);
   if (!fs) {
     glDeleteShader(vs);
     error = std::string(name) + " fragment shader: " + why;

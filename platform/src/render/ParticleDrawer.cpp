@@ -22,16 +22,22 @@ ParticleDrawer::~ParticleDrawer() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
+bool ParticleDrawer::Build(Program& p, bool textured, std::string& error) {
+  if (!p.gl.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error,
+                  textured ? "#define TEXTURED\n" : ""))
+    return false;
+  p.viewProj = p.gl.Uniform("uViewProj");
+  p.additive = p.gl.Uniform("uAdditive");
+  p.eye = p.gl.Uniform("uEye");
+  p.fogColor = p.gl.Uniform("uFogColor");
+  p.fog = p.gl.Uniform("uFog");
+  p.gl.Use();
+  if (textured) glUniform1i(p.gl.Uniform("uTexture"), 0);
+  return true;
+}
+
 bool ParticleDrawer::Init(std::string& error) {
-  if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-  viewProj_ = program_.Uniform("uViewProj");
-  hasTexture_ = program_.Uniform("uHasTexture");
-  additive_ = program_.Uniform("uAdditive");
-  eye_ = program_.Uniform("uEye");
-  fogColor_ = program_.Uniform("uFogColor");
-  fog_ = program_.Uniform("uFog");
-  program_.Use();
-  glUniform1i(program_.Uniform("uTexture"), 0);
+  if (!Build(puff_, false, error) || !Build(textured_, true, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -58,11 +64,13 @@ void ParticleDrawer::Draw(const std::vector<const ParticleEmitter*>& emitters, c
   if (byDistance.empty()) return;
   std::sort(byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  program_.Use();
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-  glUniform3f(eye_, view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(fogColor_, lighting.fogColor.x, lighting.fogColor.y, lighting.fogColor.z);
-  glUniform3f(fog_, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+  for (Program* p : {&puff_, &textured_}) {
+    p->gl.Use();
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3f(p->eye, view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(p->fogColor, lighting.fogColor.x, lighting.fogColor.y, lighting.fogColor.z);
+    glUniform3f(p->fog, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -105,9 +113,10 @@ void ParticleDrawer::Draw(const std::vector<const ParticleEmitter*>& emitters, c
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     const GlTexture* tex = e->texture ? pictures_.ForWorld(e->texture) : nullptr;
+    const Program& p = tex ? textured_ : puff_;
+    p.gl.Use();
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id() : 0);
-    glUniform1i(hasTexture_, tex != nullptr);
-    glUniform1i(additive_, e->additive);
+    glUniform1f(p.additive, e->additive ? 1.0f : 0.0f);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }

@@ -33,9 +33,14 @@ class ParticleDrawer {
     Vec4 color;
   };
 
+  struct Program {
+    GlProgram gl;
+    GLint viewProj = -1, additive = -1, eye = -1, fogColor = -1, fog = -1;
+  };
+  bool Build(Program& p, bool textured, std::string& error);
+
   PictureCache& pictures_;
-  GlProgram program_;
-  GLint viewProj_ = -1, hasTexture_ = -1, additive_ = -1, eye_ = -1, fogColor_ = -1, fog_ = -1;
+  Program puff_, textured_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vboBytes_ = 0;
   std::size_t quadCapacity_ = 0;

@@ -71,6 +71,8 @@ Vec2 PictureCache::NaturalSize(const Picture& picture) {
 
 const GlTexture* PictureCache::Add(Entry& entry, int width, int height, bool world) {
   GlTexture::Options options;
+  // An SVG on the screen is rasterised at the size it is shown: no smaller levels needed.
+  options.mipmaps = world || !entry.svg;
   options.repeat = world;
   options.anisotropy = world ? anisotropy_ : 1.0f;
   SurfaceOwner s(entry.svg ? LoadSvg(entry.keep->file, width, height)

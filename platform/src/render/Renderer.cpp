@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
-#include <chrono>
-#include <cstdio>
 
 #include "GuiPainter.h"
 #include "ParticleDrawer.h"
@@ -32,7 +30,10 @@ namespace haul {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;  // texels on a side
+// Texels on a side of the shadow map. A software GL pays for every texel it clears and
+// rasterises, each frame.
+constexpr int kShadowMapSize = 2048;
+constexpr int kSoftwareShadowMapSize = 1024;
 constexpr float kNoCameraGrey = 0.13f;
 
 bool IsSoftware(const std::string& renderer) {
@@ -90,7 +91,8 @@ struct Renderer::Impl {
   void Visit(const SceneObject& o);
   WorldLighting Lighting() const;
   const Camera* ShadowCamera() const;
-  void DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height);
+  // `cleared`: the window was just cleared as this camera clears.
+  void DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height, bool cleared);
   Vec2 Layout() const;
   float Scale(Vec2 layout) const;
 };
@@ -169,7 +171,8 @@ const Camera* Renderer::Impl::ShadowCamera() const {
   return best;
 }
 
-void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height) {
+void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height,
+                                bool cleared) {
   const Rect& v = camera.viewport;
   const int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * static_cast<float>(width)));
   const int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * static_cast<float>(height)));
@@ -177,10 +180,18 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   const int y1 = static_cast<int>(std::lround(std::clamp(v.y + v.height, 0.0f, 1.0f) * static_cast<float>(height)));
   if (x1 <= x0 || y1 <= y0) return;
   glViewport(x0, y0, x1 - x0, y1 - y0);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, x1 - x0, y1 - y0);
+  // A clear of the whole window is far cheaper for a software GL than a clear of a part.
+  const bool whole = x0 == 0 && y0 == 0 && x1 == width && y1 == height;
+  if (whole) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+  }
   glDepthMask(GL_TRUE);
-  if (camera.clearFlags == CameraClear::Color) {
+  if (cleared) {
+    // The window's clear was this camera's.
+  } else if (camera.clearFlags == CameraClear::Color) {
     const Color& c = camera.clearColor;
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -189,10 +200,11 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   }
   const Transform& t = camera.transform();
   const Quat r = t.rotation();
-  const WorldView view(camera.ViewMatrix(), camera.ProjectionMatrix(static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0)),
-                       t.position(), r * Vec3(1, 0, 0), r * Vec3(0, 1, 0), r * Vec3(0, 0, 1));
-  if (!getenv("NOWORLD")) world.DrawOpaque(view, lighting);
-  if (camera.clearFlags == CameraClear::Sky && !getenv("NOSKY")) sky.Draw(view, lighting);
+  WorldView view(camera.ViewMatrix(), camera.ProjectionMatrix(static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0)),
+                 t.position(), r * Vec3(1, 0, 0), r * Vec3(0, 1, 0), r * Vec3(0, 0, 1));
+  view.pixelsPerMetre = static_cast<float>(y1 - y0) / 2 / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2);
+  if (camera.clearFlags == CameraClear::Sky) sky.Draw(view, lighting);
+  world.DrawOpaque(view, lighting);
   world.DrawBlended(view, lighting);
   particles.Draw(emitters, view, lighting);
   glDisable(GL_SCISSOR_TEST);
@@ -239,7 +251,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
   }
   auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
   if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
-      !impl->particles.Init(error) || !impl->shadowMap.Init(kShadowMapSize, error))
+      !impl->particles.Init(error) || !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error))
     return nullptr;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
@@ -248,26 +260,17 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-static double T() { glFinish(); return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-static double acc[8]; static int frames;
 void Renderer::Draw() {
   Impl& m = *impl_;
-  double t0 = T();
   m.Gather();
   m.world.ResetCounters();
   m.particles.ResetCounters();
   stats_ = Stats{};
   const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+  WorldLighting lighting = m.Lighting();
   if (!m.cameras.empty()) {
     m.world.Prepare(m.meshes, m.runtimeMeshes, m.worldTexts);
-    WorldLighting lighting = m.Lighting();
+    // The shadow map first: a software GL then finishes it before the window's picture starts.
     const Camera* lead = m.ShadowCamera();
     if (m.sun && m.sun->shadows && lead && lighting.shadowStrength > 0) {
       const Transform& t = lead->transform();
@@ -275,18 +278,29 @@ void Renderer::Draw() {
       const float aspect = (v.width * static_cast<float>(width)) / std::max(v.height * static_cast<float>(height), 1.0f);
       m.shadowMap.Fit(t.position(), t.forward(), lead->fieldOfView, aspect, lead->nearClip,
                       std::min(m.sun->shadowDistance, lead->farClip), m.sun->direction());
-      double ts = T();
       m.world.DrawShadows(m.shadowMap);
-      acc[1] += T() - ts;
       lighting.shadowMap = &m.shadowMap;
     }
-    double tc = T();
-    for (const Camera* c : m.cameras) m.DrawCamera(*c, lighting, width, height);
-    acc[2] += T() - tc;
-    glViewport(0, 0, width, height);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  // Clears cost a software GL real time, so the window is cleared once, by its first camera's
+  // clear when that camera covers it all; a sky covers every pixel and needs no colour clear.
+  const Camera* first = m.cameras.empty() ? nullptr : m.cameras.front();
+  const bool firstCoversAll = first && first->viewport.x <= 0 && first->viewport.y <= 0 &&
+                              first->viewport.x + first->viewport.width >= 1 &&
+                              first->viewport.y + first->viewport.height >= 1;
+  GLbitfield clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  Color background{kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1};
+  if (firstCoversAll && first->clearFlags == CameraClear::Sky) clear = GL_DEPTH_BUFFER_BIT;
+  if (firstCoversAll && first->clearFlags == CameraClear::Color) background = first->clearColor;
+  glClearColor(background.r, background.g, background.b, 1);
+  glClear(clear);
+  for (const Camera* c : m.cameras) m.DrawCamera(*c, lighting, width, height, c == first && firstCoversAll);
+  glViewport(0, 0, width, height);
 
-  double t2 = T();
   const Vec2 layout = m.Layout();
   m.batch.Begin(layout.x, layout.y, width, height);
   m.screen.Draw(m.screenPictures, m.screenTexts, layout, m.Scale(layout));
@@ -298,19 +312,15 @@ void Renderer::Draw() {
   stats_.drawCalls = m.world.drawCalls() + m.particles.drawCalls() + m.batch.drawCalls();
   m.pictures.EndFrame();
   m.texts.EndFrame();
-  acc[3] += T() - t2; acc[0] += T() - t0;
-  if (++frames % 30 == 0) { fprintf(stderr, "draw %.1f shadow %.1f cams %.1f 2d %.1f gui %.1f\n", acc[0]/30, acc[1]/30, acc[2]/30, acc[3]/30, acc[4]/30); for (double& a : acc) a = 0; }
 }
 
 void Renderer::DrawGui() {
   Impl& m = *impl_;
-  double tg = T();
   const Vec2 layout = m.Layout();
   m.batch.Begin(layout.x, layout.y, m.window.drawableWidth(), m.window.drawableHeight());
   m.gui.Draw(m.engine.gui().drawList(), m.Scale(layout), m.engine.time().unscaledTime);
   m.batch.End();
   stats_.drawCalls += m.batch.drawCalls();
-  acc[4] += T() - tg;
 }
 
 void Renderer::ObjectRemoved(SceneObject& object) {

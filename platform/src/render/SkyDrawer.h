@@ -9,8 +9,8 @@
 
 namespace haul {
 
-// The sky: a gradient from the horizon to the top, the ground colour below the horizon and
-// a glow about the sun, drawn behind everything already in the depth buffer.
+// The sky: a dome around the eye, graded from the horizon to the top with the ground colour
+// below the horizon and a warm glow towards the sun, drawn before the world.
 class SkyDrawer {
  public:
   SkyDrawer() = default;
@@ -23,8 +23,9 @@ class SkyDrawer {
 
  private:
   GlProgram program_;
-  GLuint vao_ = 0;
-  GLint inverseViewProj_ = -1, eye_ = -1, top_ = -1, horizon_ = -1, ground_ = -1, sunDirection_ = -1, sunColor_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLsizei indexCount_ = 0;
+  GLint viewProj_ = -1, top_ = -1, horizon_ = -1, ground_ = -1, sunDirection_ = -1, sunColor_ = -1;
 };
 
 }  // namespace haul

@@ -28,24 +28,24 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kImageFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vLocal;
-in vec2 vStyle;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-  if (vStyle.y < 0.5) {
-    oColor = texture(uTexture, vUV) * vec4(vColor.rgb * vColor.a, vColor.a);
-    return;
-  }
-  if (vStyle.y > 1.5) {
-    oColor = vec4(vColor.rgb * vColor.a, vColor.a);
-    return;
-  }
-  // A rounded panel: signed distance to its edge, a lighter rim and a gentle fall of light
-  // from top to bottom.
+  oColor = texture(uTexture, vUV) * vec4(vColor.rgb * vColor.a, vColor.a);  // texels are premultiplied
+}
+)";
+
+// A rounded panel: signed distance to its edge, a lighter rim and a gentle fall of light from
+// top to bottom.
+constexpr const char* kPanelFragment = R"(#version 330 core
+in vec4 vColor;
+in vec4 vLocal;
+in vec2 vStyle;
+out vec4 oColor;
+void main() {
   vec2 halfSize = vLocal.zw * 0.5;
   vec2 p = vLocal.xy - halfSize;
   float r = min(vStyle.x, min(halfSize.x, halfSize.y));
@@ -56,8 +56,7 @@ void main() {
   float shade = mix(1.18, 0.86, clamp(vLocal.y / max(vLocal.w, 1.0), 0.0, 1.0));
   vec4 fill = vec4(vColor.rgb * shade, vColor.a);
   vec4 rim = vec4(min(vColor.rgb + vec3(0.20), vec3(1.0)), min(vColor.a + 0.12, 1.0));
-  float onRim = clamp((d + 1.6) / aa + 0.5, 0.0, 1.0);
-  vec4 c = mix(fill, rim, onRim);
+  vec4 c = mix(fill, rim, clamp((d + 1.6) / aa + 0.5, 0.0, 1.0));
   oColor = vec4(c.rgb * c.a, c.a) * cover;
 }
 )";
@@ -78,10 +77,12 @@ SpriteBatch::~SpriteBatch() {
 }
 
 bool SpriteBatch::Init(std::string& error) {
-  if (!program_.Build("flat", kVertex, kFragment, error)) return false;
-  uScreen_ = program_.Uniform("uScreen");
-  program_.Use();
-  glUniform1i(program_.Uniform("uTexture"), 0);
+  if (!image_.Build("flat pictures", kVertex, kImageFragment, error)) return false;
+  if (!panel_.Build("flat panels", kVertex, kPanelFragment, error)) return false;
+  imageScreen_ = image_.Uniform("uScreen");
+  panelScreen_ = panel_.Uniform("uScreen");
+  image_.Use();
+  glUniform1i(image_.Uniform("uTexture"), 0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -128,8 +129,11 @@ void SpriteBatch::Begin(float layoutWidth, float layoutHeight, int drawableWidth
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  glUniform2f(uScreen_, screen_.x, screen_.y);
+  panel_.Use();
+  glUniform2f(panelScreen_, screen_.x, screen_.y);
+  image_.Use();
+  glUniform2f(imageScreen_, screen_.x, screen_.y);
+  panels_ = false;
   texture_ = white_;
   vertices_.clear();
   drawCalls_ = 0;
@@ -143,19 +147,25 @@ void SpriteBatch::Push(const Vec2 corners[4], const Vec2 uvs[4], Vec4 color, Vec
 }
 
 void SpriteBatch::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uvs[4], Vec4 color) {
-  if (texture != texture_) {
+  if (texture != texture_ || panels_) {
     Flush();
     texture_ = texture;
+    panels_ = false;
   }
   Push(corners, uvs, color, Vec2(1, 1), Vec2(0, 0));
 }
 
 void SpriteBatch::Panel(const Vec2 corners[4], Vec2 size, float radius, Vec4 color) {
+  if (!panels_) {
+    Flush();
+    panels_ = true;
+  }
   Push(corners, nullptr, color, size, Vec2(radius, 1));
 }
 
 void SpriteBatch::Solid(const Vec2 corners[4], Vec4 color) {
-  Push(corners, nullptr, color, Vec2(1, 1), Vec2(0, 2));
+  const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Quad(white_, corners, uvs, color);
 }
 
 namespace {
@@ -207,8 +217,13 @@ void SpriteBatch::Flush() {
   // A fresh store each time: the GL may still be drawing from the old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  if (panels_) {
+    panel_.Use();
+  } else {
+    image_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+  }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   ++drawCalls_;

@@ -46,13 +46,14 @@ class SpriteBatch {
     Vec2 uv;
     Vec4 color;
     Vec4 local;  // layout pixels inside the shape, and the shape's size
-    Vec2 style;  // corner radius, mode (0 texture, 1 panel, 2 plain)
+    Vec2 style;  // corner radius, and 1 for panels
   };
   void Push(const Vec2 corners[4], const Vec2 uvs[4], Vec4 color, Vec2 size, Vec2 style);
   void Flush();
 
-  GlProgram program_;
-  GLint uScreen_ = -1;
+  GlProgram image_, panel_;
+  GLint imageScreen_ = -1, panelScreen_ = -1;
+  bool panels_ = false;  // the batch being gathered is of panels
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint white_ = 0;
   std::size_t vboBytes_ = 0;

@@ -37,22 +37,40 @@ WorldDrawer::~WorldDrawer() {
 }
 
 bool WorldDrawer::Init(std::string& error) {
-  if (!lit_.Build("world", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  for (std::size_t v = 0; v < lit_.size(); ++v) {
+    LitProgram& p = lit_[v];
+    std::string defines;
+    if (v & 1) defines += "#define TEXTURED\n";
+    if (v & 2) defines += "#define SHADOWED\n";
+    if (!p.gl.Build("world", shaders::kLitVertex, shaders::kLitFragment, error, defines)) return false;
+    p.viewProj = p.gl.Uniform("uViewProj");
+    p.shadowMatrix = p.gl.Uniform("uShadowMatrix");
+    p.tiling = p.gl.Uniform("uTiling");
+    p.normalOffset = p.gl.Uniform("uNormalOffset");
+    p.unlit = p.gl.Uniform("uUnlit");
+    p.sunDirection = p.gl.Uniform("uSunDirection");
+    p.sunColor = p.gl.Uniform("uSunColor");
+    p.ambient = p.gl.Uniform("uAmbient");
+    p.eye = p.gl.Uniform("uEye");
+    p.fog = p.gl.Uniform("uFog");
+    p.fogColor = p.gl.Uniform("uFogColor");
+    p.shadowStrength = p.gl.Uniform("uShadowStrength");
+    p.gl.Use();
+    glUniform1i(p.gl.Uniform("uTexture"), 0);
+    glUniform1i(p.gl.Uniform("uShadowMap"), 1);
+  }
   if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-  u_ = LitUniforms{lit_.Uniform("uViewProj"),      lit_.Uniform("uLightViewProj"), lit_.Uniform("uTiling"),
-                   lit_.Uniform("uNormalOffset"),  lit_.Uniform("uHasTexture"),    lit_.Uniform("uUnlit"),
-                   lit_.Uniform("uShadows"),       lit_.Uniform("uShadowStrength"), lit_.Uniform("uShadowTexel"),
-                   lit_.Uniform("uSunDirection"),  lit_.Uniform("uSunColor"),      lit_.Uniform("uAmbient"),
-                   lit_.Uniform("uEye"),           lit_.Uniform("uFogColor"),      lit_.Uniform("uFog")};
-  lit_.Use();
-  glUniform1i(lit_.Uniform("uTexture"), 0);
-  glUniform1i(lit_.Uniform("uShadowMap"), 1);
   depthLightViewProj_ = depth_.Uniform("uLightViewProj");
-  for (int s = 0; s < 6; ++s) {
-    const MeshData data = PrimitiveMeshBuilder::Build(static_cast<PrimitiveShape>(s));
-    primitives_[static_cast<std::size_t>(s)] = std::make_unique<GlMesh>();
-    primitives_[static_cast<std::size_t>(s)]->Upload(data);
-    primitiveRadius_[static_cast<std::size_t>(s)] = data.radius;
+  for (std::size_t s = 0; s < primitives_.size(); ++s) {
+    const auto shape = static_cast<PrimitiveShape>(s);
+    const MeshData data = PrimitiveMeshBuilder::Build(shape);
+    primitives_[s] = std::make_unique<GlMesh>();
+    primitives_[s]->Upload(data);
+    primitiveRadius_[s] = data.radius;
+    if (PrimitiveMeshBuilder::HasCoarseForm(shape)) {
+      coarsePrimitives_[s] = std::make_unique<GlMesh>();
+      coarsePrimitives_[s]->Upload(PrimitiveMeshBuilder::Build(shape, PrimitiveMeshBuilder::Detail::Coarse));
+    }
   }
   glGenBuffers(1, &instanceBuffer_);
   return true;
@@ -124,6 +142,7 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     const auto shape = static_cast<std::size_t>(r->mesh);
     Item item;
     item.mesh = primitives_[shape].get();
+    item.coarse = coarsePrimitives_[shape].get();
     item.instance.model = r->transform().LocalToWorld();
     item.instance.color = ToVec4(m.EffectiveColor());
     item.center = Vec3(item.instance.model[3]);
@@ -196,15 +215,19 @@ std::size_t WorldDrawer::Stage(const std::vector<MeshInstance>& instances) {
 void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
   staging_.clear();
   runs_.clear();
-  const GlMesh* runMesh = nullptr;
-  for (std::size_t i = 0; i < opaque_.size(); ++i) {
-    const Item& it = opaque_[i];
-    if (!it.castShadows || !shadowMap.Covers(it.center, it.radius)) continue;
-    if (it.mesh != runMesh || runs_.empty()) {
-      runs_.emplace_back(i, staging_.size());
-      runMesh = it.mesh;
+  // Items of one mesh sit together; the shadow map takes the coarse forms.
+  for (std::size_t i = 0; i < opaque_.size();) {
+    std::size_t j = i;
+    while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh) ++j;
+    const std::size_t first = staging_.size();
+    for (std::size_t k = i; k < j; ++k)
+      if (opaque_[k].castShadows && shadowMap.Covers(opaque_[k].center, opaque_[k].radius))
+        staging_.push_back(opaque_[k].instance);
+    if (staging_.size() > first) {
+      const Item& it = opaque_[i];
+      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first});
     }
-    staging_.push_back(it.instance);
+    i = j;
   }
   shadowMap.BeginPass();
   if (!staging_.empty()) {
@@ -216,32 +239,38 @@ void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-      const std::size_t first = runs_[r].second;
-      const std::size_t end = r + 1 < runs_.size() ? runs_[r + 1].second : staging_.size();
-      opaque_[runs_[r].first].mesh->Draw(instanceBuffer_, first * sizeof(MeshInstance),
-                                         static_cast<GLsizei>(end - first));
-      ++drawCalls_;
-    }
+    DrawRuns(false);
   }
   shadowMap.EndPass();
 }
 
+void WorldDrawer::DrawRuns(bool lit) {
+  for (const Run& r : runs_) {
+    if (lit) SetSurface(*r.item);
+    r.mesh->Draw(instanceBuffer_, r.first * sizeof(MeshInstance), static_cast<GLsizei>(r.count));
+    ++drawCalls_;
+  }
+}
+
 void WorldDrawer::UseLit(const WorldView& view, const WorldLighting& lighting) {
-  lit_.Use();
   const ShadowMap* sm = lighting.shadowMap;
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-  glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(sm ? sm->lightViewProj() : Mat4(1.0f)));
-  glUniform1f(u_.normalOffset, sm ? sm->texelWorld() * 1.5f : 0.0f);
-  glUniform1f(u_.shadowStrength, lighting.shadowStrength);
-  const float texel = sm ? 1.0f / static_cast<float>(sm->size()) : 0.0f;
-  glUniform2f(u_.shadowTexel, texel, texel);
-  SetVec3(u_.sunDirection, lighting.sunDirection);
-  SetVec3(u_.sunColor, lighting.sunColor);
-  SetVec3(u_.ambient, lighting.ambient);
-  SetVec3(u_.eye, view.eye);
-  SetVec3(u_.fogColor, lighting.fogColor);
-  glUniform3f(u_.fog, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+  // From light clip space to the shadow map's texture coordinates and depth.
+  const Mat4 toTexture = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f));
+  const Mat4 shadowMatrix = sm ? toTexture * sm->lightViewProj() : Mat4(1.0f);
+  for (LitProgram& p : lit_) {
+    p.gl.Use();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(p.normalOffset, sm ? sm->texelWorld() * 1.5f : 0.0f);
+    glUniform1f(p.shadowStrength, lighting.shadowStrength);
+    SetVec3(p.sunDirection, lighting.sunDirection);
+    SetVec3(p.sunColor, lighting.sunColor);
+    SetVec3(p.ambient, lighting.ambient);
+    SetVec3(p.eye, view.eye);
+    SetVec3(p.fogColor, lighting.fogColor);
+    glUniform3f(p.fog, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+  }
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sm ? sm->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -249,27 +278,43 @@ void WorldDrawer::UseLit(const WorldView& view, const WorldLighting& lighting) {
 }
 
 void WorldDrawer::SetSurface(const Item& item) {
+  const bool shadowed = shadowsOn_ && item.receiveShadows && !item.unlit;
+  const LitProgram& p = lit_[(item.texture ? 1u : 0u) | (shadowed ? 2u : 0u)];
+  if (&p != current_) {
+    p.gl.Use();
+    current_ = &p;
+  }
   glBindTexture(GL_TEXTURE_2D, item.texture);
-  glUniform1i(u_.hasTexture, item.texture != 0);
-  glUniform2f(u_.tiling, item.tiling.x, item.tiling.y);
-  glUniform1i(u_.unlit, item.unlit);
-  glUniform1i(u_.shadows, shadowsOn_ && item.receiveShadows && !item.unlit);
+  glUniform2f(p.tiling, item.tiling.x, item.tiling.y);
+  glUniform1i(p.unlit, item.unlit);
 }
 
 void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lighting) {
   staging_.clear();
   runs_.clear();
-  const Item* last = nullptr;
   const auto sameLook = [](const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit && a.receiveShadows == b.receiveShadows &&
            a.tiling == b.tiling;
   };
-  for (std::size_t i = 0; i < opaque_.size(); ++i) {
-    const Item& it = opaque_[i];
-    if (!view.Sees(it.center, it.radius)) continue;
-    if (!last || !sameLook(*last, it)) runs_.emplace_back(i, staging_.size());
-    last = &it;
-    staging_.push_back(it.instance);
+  // Round things that show smaller than this many pixels across take their coarse form.
+  constexpr float kFineFromPixels = 48;
+  const auto fine = [&](const Item& it) {
+    const float distance = std::max(glm::length(it.center - view.eye) - it.radius, 0.1f);
+    return !it.coarse || 2 * it.radius * view.pixelsPerMetre / distance >= kFineFromPixels;
+  };
+  for (std::size_t i = 0; i < opaque_.size();) {
+    std::size_t j = i;
+    while (j < opaque_.size() && sameLook(opaque_[i], opaque_[j])) ++j;
+    for (const bool wantFine : {true, false}) {
+      const std::size_t first = staging_.size();
+      for (std::size_t k = i; k < j; ++k) {
+        const Item& it = opaque_[k];
+        if (view.Sees(it.center, it.radius) && fine(it) == wantFine) staging_.push_back(it.instance);
+      }
+      if (staging_.size() > first)
+        runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first, staging_.size() - first});
+    }
+    i = j;
   }
   if (staging_.empty()) return;
   Stage(staging_);
@@ -281,14 +326,7 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  for (std::size_t r = 0; r < runs_.size(); ++r) {
-    const Item& it = opaque_[runs_[r].first];
-    const std::size_t first = runs_[r].second;
-    const std::size_t end = r + 1 < runs_.size() ? runs_[r + 1].second : staging_.size();
-    SetSurface(it);
-    it.mesh->Draw(instanceBuffer_, first * sizeof(MeshInstance), static_cast<GLsizei>(end - first));
-    ++drawCalls_;
-  }
+  DrawRuns(true);
 }
 
 void WorldDrawer::DrawBlended(const WorldView& view, const WorldLighting& lighting) {

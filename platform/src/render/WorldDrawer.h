@@ -51,6 +51,7 @@ class WorldDrawer {
  private:
   struct Item {
     const GlMesh* mesh = nullptr;
+    const GlMesh* coarse = nullptr;  // a cheaper form for the distance and the shadow map, if any
     MeshInstance instance;
     Vec3 center{0, 0, 0};  // of the bounding sphere, world space
     float radius = 0;      // metres
@@ -78,13 +79,18 @@ class WorldDrawer {
 
   PictureCache& pictures_;
   TextCache& texts_;
-  GlProgram lit_, depth_;
-  struct LitUniforms {
-    GLint viewProj, lightViewProj, tiling, normalOffset, hasTexture, unlit, shadows, shadowStrength, shadowTexel,
-        sunDirection, sunColor, ambient, eye, fogColor, fog;
-  } u_{};
+  // The lit shader's variants, by index: 1 textured, 2 shadowed.
+  struct LitProgram {
+    GlProgram gl;
+    GLint viewProj = -1, shadowMatrix = -1, tiling = -1, normalOffset = -1, unlit = -1, sunDirection = -1,
+          sunColor = -1, ambient = -1, eye = -1, fog = -1, fogColor = -1, shadowStrength = -1;
+  };
+  std::array<LitProgram, 4> lit_;
+  const LitProgram* current_ = nullptr;
+  GlProgram depth_;
   GLint depthLightViewProj_ = -1;
   std::array<std::unique_ptr<GlMesh>, 6> primitives_;
+  std::array<std::unique_ptr<GlMesh>, 6> coarsePrimitives_;  // null where a shape has one form
   std::array<float, 6> primitiveRadius_{};
   GLuint instanceBuffer_ = 0;
   std::size_t instanceBytes_ = 0;
@@ -93,7 +99,14 @@ class WorldDrawer {
   std::vector<Item> opaque_;   // sorted so that items drawn together sit side by side
   std::vector<Item> blended_;
   std::vector<MeshInstance> staging_;
-  std::vector<std::pair<std::size_t, std::size_t>> runs_;  // first item, count
+  struct Run {
+    const Item* item;  // the look of the run
+    const GlMesh* mesh;
+    std::size_t first;  // into staging_
+    std::size_t count;
+  };
+  void DrawRuns(bool lit);
+  std::vector<Run> runs_;
   std::vector<MeshVertex> scratch_;
   bool shadowsOn_ = false;  // the pass being drawn has a shadow map
   int drawCalls_ = 0;

@@ -1,9 +1,15 @@
 #pragma once
 
-// The GLSL of the world passes. Kept simple: the software rasteriser runs every line of the
-// fragment shaders for every pixel.
+// The GLSL of the world passes. Fragment shaders are kept short: a software rasteriser runs
+// every line of them, both sides of every branch included, for every pixel.
 namespace haul::shaders {
 
+// Lit surfaces, lit at the vertices: the sun on a flat face or a gently curved one is the same
+// at every pixel. The vertex shader folds light, shade strength and fog into as few values as
+// the pixels need, since a software rasteriser pays for every value it interpolates:
+//   untextured:  colour = A + B * sunlit
+//   textured:    colour = texel * (A + B * sunlit) + texel alpha * F  (F: the fog's share)
+// Variants: TEXTURED, SHADOWED. Colours leave premultiplied.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,14 +18,26 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
 uniform vec2 uTiling;
 uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform float uShadowStrength;
+uniform bool uUnlit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+out vec4 vA;
+#ifdef SHADOWED
+out vec3 vB;
+out vec3 vShadow;
+#endif
+#ifdef TEXTURED
+out vec3 vF;
 out vec2 vUV;
-out vec4 vColor;
-out vec4 vShadow;
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   // Normals go through the inverse transpose; for rotation and scale that is the model
@@ -27,65 +45,60 @@ void main() {
   vec3 s2 = vec3(dot(aModel[0].xyz, aModel[0].xyz), dot(aModel[1].xyz, aModel[1].xyz),
                  dot(aModel[2].xyz, aModel[2].xyz));
   vec3 n = normalize(mat3(aModel) * (aNormal / max(s2, vec3(1e-10))));
-  vWorld = world.xyz;
-  vNormal = n;
+  vec4 c = aColor * aTint;
+  vec3 base = c.rgb;
+  vec3 sun = vec3(0.0);
+  if (!uUnlit) {
+    // Faces turned up catch a little more of the sky than faces turned down.
+    base = c.rgb * uAmbient * (0.85 + 0.15 * n.y);
+    sun = c.rgb * uSunColor * max(dot(n, uSunDirection), 0.0);
+  }
+  float fog = uFog.z > 0.5 ? clamp((distance(world.xyz, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) : 0.0;
+  float shade = 0.0;  // how much of the sun a shadow here takes away
+#ifdef SHADOWED
+  vec4 s = uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0);
+  vShadow = s.xyz;
+  // Fade out towards the map's edge instead of ending in a line.
+  vec2 edge = abs(s.xy * 2.0 - 1.0);
+  shade = uShadowStrength * (1.0 - smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+  vB = (1.0 - fog) * sun * shade * c.a;
+#endif
+  vec3 a = (1.0 - fog) * (base + sun * (1.0 - shade));
+#ifdef TEXTURED
+  vF = fog * uFogColor * c.a;
   vUV = aUV * uTiling;
-  vColor = aColor * aTint;
-  vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+  vA = vec4(a * c.a, c.a);
+#else
+  vA = vec4((a + fog * uFogColor) * c.a, c.a);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-in vec4 vShadow;
-uniform sampler2D uTexture;
+in vec4 vA;
+#ifdef SHADOWED
+in vec3 vB;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform bool uHasTexture;
-uniform bool uUnlit;
-uniform bool uShadows;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
+#endif
+#ifdef TEXTURED
+in vec3 vF;
+in vec2 vUV;
+uniform sampler2D uTexture;
+#endif
 out vec4 oColor;
-
-float Sunlit() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.z >= 1.0) return 1.0;
-  // Four filtered taps half a texel apart: a soft 3x3 edge for the price of four.
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  vec2 edge = abs(p.xy * 2.0 - 1.0);
-  return mix(lit * 0.25, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
-}
-
 void main() {
-  vec4 texel = uHasTexture ? texture(uTexture, vUV) : vec4(1.0);
-  vec3 albedo = texel.rgb * vColor.rgb;  // texels are premultiplied
-  vec3 rgb = albedo;
-  if (!uUnlit) {
-    vec3 n = normalize(vNormal);
-    float facing = max(dot(n, uSunDirection), 0.0);
-    float sun = (uShadows && facing > 0.0) ? mix(1.0, Sunlit(), uShadowStrength) : 1.0;
-    // Faces turned up catch a little more of the sky than faces turned down.
-    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    rgb = albedo * (ambient + uSunColor * (facing * sun));
-  }
-  if (uFog.z > 0.5) {
-    float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    rgb = mix(rgb, uFogColor * texel.a, f);
-  }
-  oColor = vec4(rgb * vColor.a, texel.a * vColor.a);
+  vec4 c = vA;
+#ifdef SHADOWED
+  // One filtered tap: the comparison sampler blends the four nearest texels' answers.
+  c.rgb += vB * texture(uShadowMap, vShadow);
+#endif
+#ifdef TEXTURED
+  vec4 texel = texture(uTexture, vUV);  // premultiplied
+  c = vec4(c.rgb * texel.rgb + vF * texel.a, c.a * texel.a);
+#endif
+  oColor = c;
 }
 )";
 
@@ -102,39 +115,34 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The sky is a dome around the eye with its colours worked out at the vertices, so each of
+// its pixels costs no more than a flat fill.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  // One triangle that covers the viewport, at the far plane.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
+layout(location = 0) in vec3 aDirection;
+uniform mat4 uViewProj;  // the camera's turn and lens, without its position
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+out vec3 vColor;
+void main() {
+  vec3 d = normalize(aDirection);
+  vec3 sky = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, smoothstep(0.0, 0.04, -d.y));
+  float toSun = max(dot(d, uSunDirection), 0.0);
+  float t2 = toSun * toSun;
+  float t8 = t2 * t2 * t2 * t2;
+  vColor = sky + uSunColor * (t8 * 0.25) * step(-0.01, d.y);
+  vec4 p = uViewProj * vec4(d, 1.0);
+  gl_Position = vec4(p.xy, p.w * 0.99999, p.w);  // just inside the far plane
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
 out vec4 oColor;
 void main() {
-#ifdef FLAT
-  oColor = vec4(0.5, 0.6, 0.9, 1.0); return;
-#endif
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
-  float up = dir.y;
-  vec3 sky = up > 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, smoothstep(0.0, 0.08, -up));
-  float toSun = max(dot(dir, uSunDirection), 0.0);
-#ifndef NOPOW
-  sky += uSunColor * (pow(toSun, 600.0) * 1.5 + pow(toSun, 12.0) * 0.18) * step(0.0, up + 0.02);
-#endif
-  oColor = vec4(sky, 1.0);
+  oColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -154,34 +162,32 @@ void main() {
 }
 )";
 
+// Variant: TEXTURED (else a soft round puff).
 inline constexpr const char* kParticleFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec2 vUV;
 in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform bool uAdditive;
+#endif
+uniform float uAdditive;  // 1: add light, 0: blend over
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 oColor;
 void main() {
-  vec4 texel;
-  if (uHasTexture) {
-    texel = texture(uTexture, vUV);
-  } else {
-    // A soft round puff.
-    vec2 d = vUV * 2.0 - 1.0;
-    float a = pow(max(1.0 - dot(d, d), 0.0), 1.5);
-    texel = vec4(a);
-  }
+#ifdef TEXTURED
+  vec4 texel = texture(uTexture, vUV);
+#else
+  vec2 d = vUV * 2.0 - 1.0;
+  float puff = max(1.0 - dot(d, d), 0.0);
+  vec4 texel = vec4(puff * sqrt(puff));
+#endif
   vec3 rgb = texel.rgb * vColor.rgb;
-  if (uFog.z > 0.5) {
-    float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    rgb = mix(rgb, uAdditive ? vec3(0.0) : uFogColor * texel.a, f);
-  }
+  float f = uFog.z > 0.5 ? clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) : 0.0;
+  rgb = mix(rgb, uFogColor * texel.a * (1.0 - uAdditive), f);
   // Premultiplied: an alpha of 0 adds the colour to what is behind.
-  oColor = vec4(rgb * vColor.a, uAdditive ? 0.0 : texel.a * vColor.a);
+  oColor = vec4(rgb * vColor.a, texel.a * vColor.a * (1.0 - uAdditive));
 }
 )";
 

@@ -17,6 +17,7 @@ struct WorldView {
   Vec3 right{1, 0, 0};
   Vec3 up{0, 1, 0};
   Vec4 planes[6];
+  float pixelsPerMetre = 1000;  // on screen, for something one metre in front of the eye
 
   WorldView(const Mat4& viewMatrix, const Mat4& projectionMatrix, Vec3 eyePosition, Vec3 right, Vec3 up, Vec3 forward);
   // True unless the sphere lies wholly outside one of the planes.

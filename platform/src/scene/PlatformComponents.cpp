@@ -2,6 +2,13 @@
 
 #include "haul/audio/AudioListener.h"
 #include "haul/audio/AudioSource.h"
+#include "haul/physics/BoxCollider.h"
+#include "haul/physics/CapsuleCollider.h"
+#include "haul/physics/ConfigurableJoint.h"
+#include "haul/physics/CylinderCollider.h"
+#include "haul/physics/RigidBody.h"
+#include "haul/physics/SphereCollider.h"
+#include "haul/physics/WheelCollider.h"
 #include "haul/render/Camera.h"
 #include "haul/render/Environment.h"
 #include "haul/render/Light.h"
@@ -26,6 +33,13 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<ParticleEmitter>("ParticleEmitter");
   registry.Register<AudioSource>("AudioSource");
   registry.Register<AudioListener>("AudioListener");
+  registry.Register<RigidBody>("RigidBody");
+  registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<SphereCollider>("SphereCollider");
+  registry.Register<CapsuleCollider>("CapsuleCollider");
+  registry.Register<CylinderCollider>("CylinderCollider");
+  registry.Register<WheelCollider>("WheelCollider");
+  registry.Register<ConfigurableJoint>("ConfigurableJoint");
 }
 
 }  // namespace haul

@@ -9,9 +9,11 @@
 
 namespace haul {
 
+class Collider;
 class Engine;
 class SceneObject;
 class Transform;
+struct Collision;
 
 // The base of every component on a scene object: the game's behaviours and the platform's
 // own components (screen pictures, texts, bodies...) alike.
@@ -59,6 +61,16 @@ class Behaviour {
   virtual void OnGUI() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+
+  // Physics events, after the physics step, on the collider's object and on its body's
+  // object. Collisions: begin, every step while touching, end. Triggers: the other collider
+  // on entering, every step while overlapping, on leaving (or when either side goes away).
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(const Collider& /*other*/) {}
+  virtual void OnTriggerStay(const Collider& /*other*/) {}
+  virtual void OnTriggerExit(const Collider& /*other*/) {}
 
   // A copy carrying the fields but none of the life-cycle state; see BehaviourOf.
   virtual std::unique_ptr<Behaviour> Clone() const = 0;

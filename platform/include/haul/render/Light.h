@@ -16,7 +16,7 @@ class Light : public BehaviourOf<Light> {
   float intensity = 1;
   bool shadows = true;
   float shadowStrength = 0.7f;  // 0 no shadow .. 1 only ambient light in the shade
-  float shadowDistance = 90;    // metres from the camera that shadows reach
+  float shadowDistance = 60;    // metres from the camera that shadows reach
 
   static void Fields(FieldTable<Light>& t);
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "haul/core/Engine.h"
+#include "haul/physics/RaycastHit.h"
+
+namespace haul {
+
+// Scene queries for behaviours, through the engine's physics world.
+class Physics {
+ public:
+  // The nearest collider along the ray within maxDistance metres; false when none, or when
+  // the engine has no physics world.
+  static bool Raycast(const Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                      bool includeTriggers = false);
+};
+
+}  // namespace haul

@@ -1,0 +1,17 @@
+#include "haul/physics/Physics.h"
+
+#include "haul/physics/PhysicsWorld.h"
+
+namespace haul {
+
+bool Physics::Raycast(const Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                      bool includeTriggers) {
+  PhysicsWorld* world = PhysicsWorld::Find(engine);
+  if (!world) {
+    hit = RaycastHit{};
+    return false;
+  }
+  return world->Raycast(origin, direction, maxDistance, hit, includeTriggers);
+}
+
+}  // namespace haul

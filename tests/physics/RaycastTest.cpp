@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "haul/physics/Physics.h"
+#include "haul/physics/PhysicsWorld.h"
+#include "haul/physics/WheelCollider.h"
+#include "physics/PhysicsScene.h"
+
+namespace haul::testing {
+namespace {
+
+TEST(RaycastTest, ReportsPointNormalDistanceAndColliderSkippingTriggersUnlessAsked) {
+  TestWorld w;
+  SceneObject* wall = AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);
+  SceneObject* zone = AddBox(w, "Zone", Vec3(5, 0, 0), Vec3(2, 4, 4), 0);
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  SceneObject* cart = w.engine().CreateObject("Cart");
+  cart->transform().localPosition = Vec3(0, 0, 10);
+  cart->AddComponent<RigidBody>()->useGravity = false;
+  SceneObject* part = AddBox(w, "Part", Vec3(0, 0, -1), Vec3(1), 0, cart);
+
+  EXPECT_EQ(PhysicsWorld::Find(w.engine()), nullptr);  // nothing seen yet
+  Steps(w, 1);
+  ASSERT_EQ(PhysicsWorld::Find(w.engine()), &w.physics());
+
+  struct Case {
+    Vec3 origin, direction;
+    float maxDistance;
+    bool triggers;
+    SceneObject* expected;
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {Vec3(0, 0, 0), Vec3(1, 0, 0), 100, false, wall, 9, Vec3(-1, 0, 0)},
+      {Vec3(0, 0, 0), Vec3(2, 0, 0), 100, true, zone, 4, Vec3(-1, 0, 0)},
+      {Vec3(0, 0, 0), Vec3(1, 0, 0), 8, false, nullptr, 0, Vec3(0)},
+      {Vec3(20, 0, 0), Vec3(-1, 0, 0), 100, false, wall, 9, Vec3(1, 0, 0)},
+      {Vec3(0, 5, 9), Vec3(0, -1, 0), 100, false, part, 4.5f, Vec3(0, 1, 0)},
+      {Vec3(0, 0, 0), Vec3(0, 0, 0), 100, false, nullptr, 0, Vec3(0)},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool any = Physics::Raycast(w.engine(), c.origin, c.direction, c.maxDistance, hit, c.triggers);
+    ASSERT_EQ(any, c.expected != nullptr) << c.origin.x << " " << c.direction.x;
+    if (!any) continue;
+    EXPECT_EQ(&hit.collider->object(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, c.expected == part ? cart->GetComponent<RigidBody>() : nullptr);
+  }
+}
+
+TEST(RaycastTest, DebugLinesShowCollidersAndWheelRays) {
+  TestWorld w;
+  AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);
+  SceneObject* cart = AddBox(w, "Cart", Vec3(0, 3, 0), Vec3(1), 1);
+  cart->GetComponent<RigidBody>()->isKinematic = true;
+  SceneObject* wheel = w.engine().CreateObject("Wheel", cart);
+  wheel->AddComponent<WheelCollider>()->suspensionDistance = 0.5f;
+  Steps(w, 1);
+  const auto lines = w.physics().DebugLines();
+  EXPECT_GE(lines.size(), 24u);  // two boxes of twelve edges, and the ray
+  bool ray = false;
+  for (const auto& l : lines)
+    ray = ray || (glm::length(l.from - Vec3(0, 3, 0)) < 1e-4f && glm::length(l.to - Vec3(0, 2, 0)) < 1e-4f);
+  EXPECT_TRUE(ray);
+}
+
+}  // namespace
+}  // namespace haul::testing

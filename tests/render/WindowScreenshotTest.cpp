@@ -1,0 +1,114 @@
+// What a real window shows: a screen picture where its rectangle says, and the GUI's box and
+// picture where theirs say. Runs under Xvfb with Mesa's software renderer when there is no
+// display, and reports itself skipped when Xvfb is missing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "haul/render/Renderer.h"
+#include "haul/render/Window.h"
+#include "support/TestWorld.h"
+
+namespace haul::testing {
+namespace {
+
+// Draws a GUI box and a GUI picture every pass, at GUI rectangles (origin top left).
+class GuiPanels : public BehaviourOf<GuiPanels> {
+ public:
+  static void Fields(FieldTable<GuiPanels>&) {}
+  void OnGUI() override {
+    Gui& gui = engine().gui();
+    gui.Box(Rect{400, 40, 160, 100}, "");
+    gui.DrawPicture(Rect{400, 300, 120, 80}, engine().resources().LoadPicture("Green"));
+  }
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int yFromTop) {
+  const auto* row = static_cast<const Uint8*>(s->pixels) + yFromTop * s->pitch;
+  const Uint8* p = row + x * 4;
+  return Rgb{p[0], p[1], p[2]};
+}
+
+bool UnderXvfbAlready() { return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr; }
+
+TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
+  if (!std::getenv("DISPLAY")) {
+    if (UnderXvfbAlready()) FAIL() << "xvfb-run gave no display";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "HAUL_SCREENSHOT_CHILD=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
+                            "' --gtest_filter=WindowScreenshot.* >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "the test failed in the Xvfb window; run it under xvfb-run to see why";
+    return;
+  }
+
+  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
+  world.registry().Register<GuiPanels>("GuiPanels");
+  std::string error;
+  WindowSettings ws;
+  ws.width = 640;
+  ws.height = 480;
+  ws.vsync = false;
+  auto window = Window::Open(ws, world.log(), error);
+  ASSERT_TRUE(window) << error;
+  auto renderer = Renderer::Create(world.engine(), *window, world.log(), error);
+  ASSERT_TRUE(renderer) << error;
+  world.engine().AddSystem(renderer.get());
+
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [50, 60, 120, 80]}]},
+    {"name": "Panels", "components": [{"type": "GuiPanels"}]}
+  ]})")) << world.loader().lastError();
+  world.input.screenWidth = window->drawableWidth();
+  world.input.screenHeight = window->drawableHeight();
+  ASSERT_EQ(world.input.screenWidth, 640);
+  world.Run(3);
+  const auto png = std::filesystem::temp_directory_path() / ("haul-shot-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
+  world.engine().RemoveSystem(renderer.get());
+
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(s->w, 640);
+  ASSERT_EQ(s->h, 480);
+
+  const Rgb background = PixelAt(s, 5, 5);
+  // The screen picture: 50..170 from the left, 60..140 up from the bottom (y from the top:
+  // 340..420). Grey 0.5 at alpha 0.5 is the picture's own colour.
+  const Rgb inside = PixelAt(s, 110, 380);
+  EXPECT_GT(inside.r, 230);
+  EXPECT_LT(inside.g, 25);
+  EXPECT_LT(inside.b, 25);
+  for (auto [x, y] : {std::pair{45, 380}, {175, 380}, {110, 335}, {110, 425}}) {
+    const Rgb out = PixelAt(s, x, y);
+    EXPECT_LT(out.r, 200) << "outside the picture at " << x << "," << y;
+  }
+  // The GUI picture at (400, 300) 120 x 80 from the top left.
+  const Rgb green = PixelAt(s, 460, 340);
+  EXPECT_GT(green.g, 230);
+  EXPECT_LT(green.r, 25);
+  const Rgb besideGreen = PixelAt(s, 395, 340);
+  EXPECT_LT(besideGreen.g, 200);
+  // The GUI box at (400, 40) 160 x 100: a panel unlike the background inside, nothing outside.
+  const Rgb box = PixelAt(s, 480, 90);
+  const Rgb besideBox = PixelAt(s, 480, 150);
+  EXPECT_NE(std::abs(box.r - background.r) + std::abs(box.g - background.g) + std::abs(box.b - background.b), 0);
+  EXPECT_EQ(besideBox.r, background.r);
+  EXPECT_EQ(besideBox.g, background.g);
+  EXPECT_EQ(besideBox.b, background.b);
+  SDL_FreeSurface(s);
+  std::filesystem::remove(png);
+}
+
+}  // namespace
+}  // namespace haul::testing
