@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopenal-dev libsdl2-dev libbullet-dev)
+  libopenal-dev libsdl2-dev libbullet-dev
+  libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth)
 
 install_missing() {
   local missing=()

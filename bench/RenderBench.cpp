@@ -90,9 +90,9 @@ void BuildYard(Engine& e, bool shadows) {
   }
 
   // The driving screen's pictures, and a few more, as a level shows them.
-  const char* pictures[] = {"SteeringWheel", "LeverForward", "PedalGas",     "PedalBrake", "ButtonPause",
-                            "ButtonCamera",  "TimerBack",    "ButtonMenu",   "ButtonNext", "ButtonRestart",
-                            "Stars_0",       "Stars_1",      "Stars_2",      "Stars_3",    "LeverReverse"};
+  const char* pictures[] = {"SteeringWheel", "LeverForward", "PedalGas",   "PedalBrake", "ButtonPause",
+                            "ButtonCamera",  "TimerBack",    "ButtonMenu", "ButtonNext", "ButtonRestart",
+                            "Stars_0",       "Stars_1",      "Stars_2",    "Stars_3",    "LeverReverse"};
   for (int i = 0; i < 15; ++i) {
     auto* p = Put(e, "Picture", Vec3(0))->AddComponent<ScreenPicture>();
     p->texture = e.resources().LoadPicture(pictures[i]);
@@ -163,8 +163,10 @@ void BM_RenderYard(benchmark::State& state) {
   // Every thread's time, the GL's rasteriser threads included: less swayed by other load
   // on the machine than the wall clock.
   state.counters["cpuMsPerFrame"] =
-      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = renderer->stats().drawCalls;
   state.SetLabel(window->rendererName());
   renderer.reset();  // before the window and its context

@@ -12,7 +12,8 @@ namespace {
 
 TEST(Material, ReadsTheSceneFormAndTintsTwiceLikeParticleMaterials) {
   TestWorld world;
-  ASSERT_TRUE(world.LoadText(R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "sphere",
+  ASSERT_TRUE(world.LoadText(
+      R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "sphere",
       "materials": [{"color": [1, 0.5, 0.25, 1], "colors": {"_TintColor": [0.5, 0.5, 0.5, 0.25]}, "unlit": true,
                      "tiling": [4, 2]},
                     [0.1, 0.2, 0.3]]}]}]})"))
@@ -46,7 +47,8 @@ TEST(Material, ReadsTheSceneFormAndTintsTwiceLikeParticleMaterials) {
 
 TEST(ParticleEmitter, EmitsAtItsRateOnGameTimeAndStandsStillWhilePaused) {
   TestWorld world;
-  ASSERT_TRUE(world.LoadText(R"({"objects": [{"name": "Exhaust", "position": [0, 1, 0], "rotation": [-90, 0, 0],
+  ASSERT_TRUE(
+      world.LoadText(R"({"objects": [{"name": "Exhaust", "position": [0, 1, 0], "rotation": [-90, 0, 0],
       "components": [{"type": "ParticleEmitter", "rate": 30, "lifetime": 0.5, "startSpeed": 2, "spread": 0,
                       "acceleration": [0, 0, 0], "startSize": 0.2, "endSize": 1}]}]})"))
       << world.loader().lastError();
@@ -66,7 +68,8 @@ TEST(ParticleEmitter, EmitsAtItsRateOnGameTimeAndStandsStillWhilePaused) {
   world.engine().SetTimeScale(0);
   world.Run(20);
   ASSERT_EQ(smoke.particles().size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(smoke.particles()[i].position, before[i].position);
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(smoke.particles()[i].position, before[i].position);
   world.engine().SetTimeScale(1);
 
   smoke.emitting = false;

@@ -47,8 +47,9 @@ bool RanUnderXvfb(std::string& skip) {
   }
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = std::string(kChildMark) + "=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-                              self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
+  const std::string command = std::string(kChildMark) +
+                              "=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                              "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot start xvfb-run";
@@ -85,7 +86,8 @@ const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
 // A window and a renderer on a TestWorld with the render fixtures, and the frame read back.
 class Drawn {
  public:
-  explicit Drawn(const std::string& scene) : world_(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets") {
+  explicit Drawn(const std::string& scene)
+      : world_(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets") {
     world_.registry().Register<GuiBoxProbe>("GuiBoxProbe");
     world_.Load(scene);
     std::string error;
@@ -117,7 +119,8 @@ class Drawn {
   // Runs frames and reads the last one back.
   bool Frame(int frames = 2) {
     world_.Run(frames);
-    const auto png = std::filesystem::temp_directory_path() / ("haul-render-" + std::to_string(::getpid()) + ".png");
+    const auto png =
+        std::filesystem::temp_directory_path() / ("haul-render-" + std::to_string(::getpid()) + ".png");
     std::string error;
     if (!window_->SaveScreenshot(png.string(), error)) {
       ADD_FAILURE() << error;
@@ -136,8 +139,10 @@ class Drawn {
   int height() const { return shot_.height; }
   // The pixel at (x, y) counted from the bottom left, as screen pictures and touches count.
   Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(shot_.height - 1 - y) * static_cast<std::size_t>(shot_.width) +
-                           static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(shot_.height - 1 - y) * static_cast<std::size_t>(shot_.width) +
+         static_cast<std::size_t>(x)) *
+        4;
     return Rgb{shot_.rgba[i], shot_.rgba[i + 1], shot_.rgba[i + 2]};
   }
 
@@ -176,11 +181,13 @@ TEST(ScreenDrawing, EveryPixelAHitTestClaimsShowsThatPicture) {
       if (nearEdge(red.ScreenRect(), p.x, p.y) || nearEdge(blue.ScreenRect(), p.x, p.y)) continue;
       const Rgb pixel = d.At(x, y);
       if (blue.HitTest(p)) {
-        EXPECT_TRUE(pixel.Near(kBlue)) << "blue, drawn above red by its depth, at " << x << "," << y << ": " << pixel;
+        EXPECT_TRUE(pixel.Near(kBlue))
+            << "blue, drawn above red by its depth, at " << x << "," << y << ": " << pixel;
       } else if (red.HitTest(p)) {
         EXPECT_TRUE(pixel.Near(kRed)) << "red at " << x << "," << y << ": " << pixel;
       } else {
-        EXPECT_FALSE(pixel.Near(kRed) || pixel.Near(kBlue)) << "no picture at " << x << "," << y << ": " << pixel;
+        EXPECT_FALSE(pixel.Near(kRed) || pixel.Near(kBlue))
+            << "no picture at " << x << "," << y << ": " << pixel;
       }
       ++checked;
     }

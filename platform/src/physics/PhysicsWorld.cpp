@@ -97,7 +97,9 @@ struct BodyRec {
   Vec3 angVel{0, 0, 0};
   float mass = 0, drag = -1, angDrag = -1;
   bool kinematic = false, freeze = false, gravity = true;
-  Vec3 preVel{0, 0, 0};  // before the step, for relative velocities
+  Vec3 preVel{0, 0, 0};     // before the step, for relative velocities
+  Vec3 preAngVel{0, 0, 0};  // rad/s, likewise
+  Vec3 preCentre{0, 0, 0};  // the centre of mass then
   int groundedWheels = 0;
 };
 
@@ -1065,6 +1067,8 @@ struct PhysicsWorld::Impl {
       if (b->rb) ApplyBodyFields(*b, false);
       if (b->kind == BodyRec::Kind::Dynamic) ApplyForces(*b);
       b->preVel = FromBt(b->body->getLinearVelocity());
+      b->preAngVel = FromBt(b->body->getAngularVelocity());
+      b->preCentre = FromBt(b->body->getCenterOfMassPosition());
     }
     for (auto& j : joints) UpdateJoint(*j);
     for (auto& w : wheels) CastWheel(*w);
@@ -1155,7 +1159,13 @@ struct PhysicsWorld::Impl {
       col.name = col.object->name();
       const BodyRec* sb = BodyOf(self.attached);
       const BodyRec* ob = BodyOf(other.attached);
-      col.relativeVelocity = (sb ? sb->preVel : Vec3(0)) - (ob ? ob->preVel : Vec3(0));
+      // Velocities at the first contact point, as they were before the step resolved it.
+      const Vec3 at = t.contacts.empty() ? Vec3(0) : t.contacts.front().point;
+      auto pointVelocity = [&](const BodyRec* r) {
+        if (!r) return Vec3(0);
+        return t.contacts.empty() ? r->preVel : r->preVel + glm::cross(r->preAngVel, at - r->preCentre);
+      };
+      col.relativeVelocity = pointVelocity(sb) - pointVelocity(ob);
       if (phase != Phase::Exit) {
         col.contacts = t.contacts;
         if (flip)

@@ -46,8 +46,8 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
-                      const std::string& defines) {
+bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error, const std::string& defines) {
   std::string why;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, why);
   if (!vs) {

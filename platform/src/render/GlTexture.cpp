@@ -9,7 +9,10 @@
 namespace haul {
 
 GlTexture::GlTexture(GlTexture&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_), seeThrough_(other.seeThrough_) {}
+    : id_(std::exchange(other.id_, 0)),
+      width_(other.width_),
+      height_(other.height_),
+      seeThrough_(other.seeThrough_) {}
 
 GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
   if (this != &other) {
@@ -42,8 +45,10 @@ bool GlTexture::Upload(SDL_Surface* surface, const Options& options) {
   const int w = rgba->w, h = rgba->h;
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int y = 0; y < h; ++y) {
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-    std::copy(src, src + static_cast<std::size_t>(w) * 4, rows.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
+    const auto* src =
+        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+    std::copy(src, src + static_cast<std::size_t>(w) * 4,
+              rows.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
@@ -83,7 +88,8 @@ void GlTexture::Upload(const std::uint8_t* rgba, int width, int height, const Op
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
-  if (options.anisotropy > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, options.anisotropy);
+  if (options.anisotropy > 1)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, options.anisotropy);
   width_ = width;
   height_ = height;
   seeThrough_ = seeThrough;

@@ -14,8 +14,8 @@ class GlTexture {
  public:
   struct Options {
     bool mipmaps = true;
-    bool repeat = false;     // wrap around (tiled materials) instead of clamping at the edges
-    float anisotropy = 1;    // above 1 only where the GL offers it
+    bool repeat = false;   // wrap around (tiled materials) instead of clamping at the edges
+    float anisotropy = 1;  // above 1 only where the GL offers it
   };
 
   GlTexture() = default;
@@ -31,8 +31,8 @@ class GlTexture {
   void Upload(const std::uint8_t* rgba, int width, int height, const Options& options);
 
   GLuint id() const { return id_; }
-  int width() const { return width_; }    // pixels
-  int height() const { return height_; }  // pixels
+  int width() const { return width_; }             // pixels
+  int height() const { return height_; }           // pixels
   bool seeThrough() const { return seeThrough_; }  // some texel has alpha below 1
   explicit operator bool() const { return id_ != 0; }
 

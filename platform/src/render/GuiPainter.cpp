@@ -53,7 +53,8 @@ bool HasPanel(GuiStyleKind kind) {
 }
 
 Rect Inset(Rect r, Vec2 by) {
-  return Rect{r.x + by.x, r.y + by.y, std::max(0.0f, r.width - 2 * by.x), std::max(0.0f, r.height - 2 * by.y)};
+  return Rect{r.x + by.x, r.y + by.y, std::max(0.0f, r.width - 2 * by.x),
+              std::max(0.0f, r.height - 2 * by.y)};
 }
 
 Rect Normalised(Rect r) {
@@ -70,7 +71,8 @@ void GuiPainter::Draw(const GuiDrawList& list, float scale, double seconds) {
     const Rect rect = Normalised(c.rect);
     if (HasPanel(c.styleKind)) DrawPanel(c);
     const Rect inner = Inset(rect, Padding(c.styleKind));
-    if (c.picture && (c.kind == GuiDrawCommand::Kind::ImageButton || c.kind == GuiDrawCommand::Kind::Texture)) {
+    if (c.picture &&
+        (c.kind == GuiDrawCommand::Kind::ImageButton || c.kind == GuiDrawCommand::Kind::Texture)) {
       // An image button shows its picture whole inside the padding; a picture alone fills
       // its rectangle.
       const bool fit = c.kind == GuiDrawCommand::Kind::ImageButton;
@@ -123,7 +125,9 @@ void GuiPainter::DrawText(const GuiDrawCommand& c, Rect inner, float scale, bool
   float caretX = 0;
   if (field && c.caret >= 0) {
     const auto upTo = static_cast<std::size_t>(std::min<int>(c.caret, static_cast<int>(c.text.size())));
-    caretX = static_cast<float>(texts_.Width(std::string_view(c.text).substr(0, upTo), pixels, c.style.bold)) / scale;
+    caretX =
+        static_cast<float>(texts_.Width(std::string_view(c.text).substr(0, upTo), pixels, c.style.bold)) /
+        scale;
     if (caretX > inner.width - 2) x -= caretX - (inner.width - 2);
   }
   if (c.matrix.IsIdentity()) {

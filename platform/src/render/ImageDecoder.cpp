@@ -111,7 +111,8 @@ bool ImageDecoder::ReadHeader(std::span<const std::uint8_t> bytes, Header& heade
   return false;
 }
 
-bool ImageDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error) const {
+bool ImageDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedImage& image,
+                          std::string& error) const {
   if (bytes.size() > limits_.maxBytes) {
     error = "picture of " + std::to_string(bytes.size()) + " bytes is over the limit of " +
             std::to_string(limits_.maxBytes);
@@ -141,7 +142,8 @@ bool ImageDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedImage& ima
     error = "picture decodes to a size other than its header's";
     return false;
   }
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(
+      SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
     error = std::string("cannot convert the picture: ") + SDL_GetError();
     return false;

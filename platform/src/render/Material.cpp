@@ -53,7 +53,8 @@ std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext&
       if (!value.is_object()) return "colors: expected an object of named colours, got " + JsonKind(value);
       for (const auto& [name, c] : value.items()) {
         Color read;
-        if (auto ce = FieldTraits<Color>::Load(read, c, ctx); !ce.empty()) return "colors." + name + ": " + ce;
+        if (auto ce = FieldTraits<Color>::Load(read, c, ctx); !ce.empty())
+          return "colors." + name + ": " + ce;
         out.SetColor(name, read);
       }
     } else {

@@ -62,7 +62,8 @@ void ParticleDrawer::Draw(const std::vector<const ParticleEmitter*>& emitters, c
     if (!e->particles().empty())
       byDistance.emplace_back(glm::dot(e->transform().position() - view.eye, view.forward), e);
   if (byDistance.empty()) return;
-  std::sort(byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::sort(byDistance.begin(), byDistance.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
 
   for (Program* p : {&puff_, &textured_}) {
     p->gl.Use();
@@ -82,7 +83,8 @@ void ParticleDrawer::Draw(const std::vector<const ParticleEmitter*>& emitters, c
 
   for (const auto& [distance, e] : byDistance) {
     order_.clear();
-    for (const Particle& p : e->particles()) order_.emplace_back(glm::dot(p.position - view.eye, view.forward), &p);
+    for (const Particle& p : e->particles())
+      order_.emplace_back(glm::dot(p.position - view.eye, view.forward), &p);
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     vertices_.clear();
     for (const auto& [depth, p] : order_) {

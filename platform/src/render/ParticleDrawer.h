@@ -22,7 +22,8 @@ class ParticleDrawer {
   ~ParticleDrawer();
 
   bool Init(std::string& error);
-  void Draw(const std::vector<const ParticleEmitter*>& emitters, const WorldView& view, const WorldLighting& lighting);
+  void Draw(const std::vector<const ParticleEmitter*>& emitters, const WorldView& view,
+            const WorldLighting& lighting);
   int drawCalls() const { return drawCalls_; }
   void ResetCounters() { drawCalls_ = 0; }
 

@@ -82,7 +82,8 @@ float ParticleEmitter::SizeAt(const Particle& p) const {
 Color ParticleEmitter::ColorAt(const Particle& p) const {
   const float t = lifetime > 0 ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;
   return Color{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-               startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+               startColor.b + (endColor.b - startColor.b) * t,
+               startColor.a + (endColor.a - startColor.a) * t};
 }
 
 }  // namespace haul

@@ -17,7 +17,8 @@ constexpr int kMaxRaster = 4096;
 
 bool EndsWithSvg(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".svg";
 }
 
@@ -105,17 +106,20 @@ const GlTexture* PictureCache::ForScreen(const Picture& picture, float pixelWidt
       std::max(std::max(pixelWidth, 1.0f) / e->natural.x, std::max(pixelHeight, 1.0f) / e->natural.y);
   const float wantW = std::min(e->natural.x * scale, static_cast<float>(kMaxRaster));
   const float wantH = std::min(e->natural.y * scale, static_cast<float>(kMaxRaster));
-  const auto near = [](float have, float want) { return std::abs(have - want) <= std::max(2.0f, want * kSizeSlack); };
+  const auto near = [](float have, float want) {
+    return std::abs(have - want) <= std::max(2.0f, want * kSizeSlack);
+  };
   for (auto& r : e->rasters) {
     if (r->world) continue;
-    if (near(static_cast<float>(r->texture.width()), wantW) && near(static_cast<float>(r->texture.height()), wantH)) {
+    if (near(static_cast<float>(r->texture.width()), wantW) &&
+        near(static_cast<float>(r->texture.height()), wantH)) {
       r->lastUsed = frame_;
       return &r->texture;
     }
   }
   const bool byWidth = wantW / e->natural.x <= wantH / e->natural.y;
-  return Add(*e, byWidth ? static_cast<int>(std::ceil(wantW)) : 0, byWidth ? 0 : static_cast<int>(std::ceil(wantH)),
-             false);
+  return Add(*e, byWidth ? static_cast<int>(std::ceil(wantW)) : 0,
+             byWidth ? 0 : static_cast<int>(std::ceil(wantH)), false);
 }
 
 const GlTexture* PictureCache::ForWorld(const Picture& picture) {

@@ -28,7 +28,6 @@ class PictureCache {
 
   // Forgets textures not drawn for a while; call once a frame.
   void EndFrame();
-  void Clear() { entries_.clear(); }
 
  private:
   struct Raster {

@@ -32,7 +32,8 @@ void PrimitiveMeshBuilder::AddSphere(MeshData& m, float radius, float halfStretc
   const float total = 2 * radius + 2 * halfStretch;
   int rows = 0;
   const auto addRow = [&](int ring, float offset) {
-    const float theta = static_cast<float>(ring) / static_cast<float>(rings_) * (kTau / 2);  // 0 at the bottom pole
+    const float theta =
+        static_cast<float>(ring) / static_cast<float>(rings_) * (kTau / 2);  // 0 at the bottom pole
     const float sinT = std::sin(theta);
     const float ny = -std::cos(theta);
     for (int seg = 0; seg <= segments_; ++seg) {
@@ -40,7 +41,8 @@ void PrimitiveMeshBuilder::AddSphere(MeshData& m, float radius, float halfStretc
       const Vec3 n(sinT * std::cos(phi), ny, sinT * std::sin(phi));
       const Vec3 p = n * radius + Vec3(0, offset, 0);
       const float v = (p.y + radius + halfStretch) / total;
-      m.vertices.push_back(MeshVertex{p, n, Vec2(static_cast<float>(seg) / static_cast<float>(segments_), v), Vec4(1)});
+      m.vertices.push_back(
+          MeshVertex{p, n, Vec2(static_cast<float>(seg) / static_cast<float>(segments_), v), Vec4(1)});
     }
     ++rows;
   };
@@ -59,7 +61,8 @@ void PrimitiveMeshBuilder::AddSphere(MeshData& m, float radius, float halfStretc
   const auto stride = static_cast<std::uint32_t>(segments_ + 1);
   for (int row = 0; row + 1 < rows; ++row)
     for (int seg = 0; seg < segments_; ++seg) {
-      const std::uint32_t a = base + static_cast<std::uint32_t>(row) * stride + static_cast<std::uint32_t>(seg);
+      const std::uint32_t a =
+          base + static_cast<std::uint32_t>(row) * stride + static_cast<std::uint32_t>(seg);
       const std::uint32_t b = a + stride;
       for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(i);
     }
@@ -146,8 +149,8 @@ MeshData PrimitiveMeshBuilder::Build(PrimitiveShape shape, Detail detail) {
       for (int row = 0; row < 10; ++row)
         for (int col = 0; col < 10; ++col) {
           const std::size_t base = m.vertices.size();
-          b.AddFace(m, {0, 1, 0}, {0, 0, 1}, {static_cast<float>(col) - 4.5f, 0, static_cast<float>(row) - 4.5f},
-                  {0.5f, 0.5f});
+          b.AddFace(m, {0, 1, 0}, {0, 0, 1},
+                    {static_cast<float>(col) - 4.5f, 0, static_cast<float>(row) - 4.5f}, {0.5f, 0.5f});
           for (std::size_t v = base; v < m.vertices.size(); ++v)
             m.vertices[v].uv = Vec2((m.vertices[v].position.x + 5) / 10, (m.vertices[v].position.z + 5) / 10);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "haul/render/MeshRenderer.h"
 #include "MeshData.h"
+#include "haul/render/MeshRenderer.h"
 
 namespace haul {
 
@@ -13,7 +13,8 @@ class PrimitiveMeshBuilder {
   enum class Detail { Fine, Coarse };
   static MeshData Build(PrimitiveShape shape, Detail detail = Detail::Fine);
   static bool HasCoarseForm(PrimitiveShape shape) {
-    return shape == PrimitiveShape::Cylinder || shape == PrimitiveShape::Capsule || shape == PrimitiveShape::Sphere;
+    return shape == PrimitiveShape::Cylinder || shape == PrimitiveShape::Capsule ||
+           shape == PrimitiveShape::Sphere;
   }
 
  private:

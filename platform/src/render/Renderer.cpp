@@ -137,7 +137,8 @@ void Renderer::Impl::Gather() {
   sun = nullptr;
   environment = nullptr;
   for (const auto& root : engine.roots()) Visit(*root);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 WorldLighting Renderer::Impl::Lighting() const {
@@ -176,8 +177,10 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   const Rect& v = camera.viewport;
   const int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * static_cast<float>(width)));
   const int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * static_cast<float>(height)));
-  const int x1 = static_cast<int>(std::lround(std::clamp(v.x + v.width, 0.0f, 1.0f) * static_cast<float>(width)));
-  const int y1 = static_cast<int>(std::lround(std::clamp(v.y + v.height, 0.0f, 1.0f) * static_cast<float>(height)));
+  const int x1 =
+      static_cast<int>(std::lround(std::clamp(v.x + v.width, 0.0f, 1.0f) * static_cast<float>(width)));
+  const int y1 =
+      static_cast<int>(std::lround(std::clamp(v.y + v.height, 0.0f, 1.0f) * static_cast<float>(height)));
   if (x1 <= x0 || y1 <= y0) return;
   glViewport(x0, y0, x1 - x0, y1 - y0);
   // A clear of the whole window is far cheaper for a software GL than a clear of a part.
@@ -200,9 +203,11 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   }
   const Transform& t = camera.transform();
   const Quat r = t.rotation();
-  WorldView view(camera.ViewMatrix(), camera.ProjectionMatrix(static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0)),
+  WorldView view(camera.ViewMatrix(),
+                 camera.ProjectionMatrix(static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0)),
                  t.position(), r * Vec3(1, 0, 0), r * Vec3(0, 1, 0), r * Vec3(0, 0, 1));
-  view.pixelsPerMetre = static_cast<float>(y1 - y0) / 2 / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2);
+  view.pixelsPerMetre = static_cast<float>(y1 - y0) / 2 /
+                        std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2);
   if (camera.clearFlags == CameraClear::Sky) sky.Draw(view, lighting);
   world.DrawOpaque(view, lighting);
   world.DrawBlended(view, lighting);
@@ -251,7 +256,8 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
   }
   auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
   if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
-      !impl->particles.Init(error) || !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error))
+      !impl->particles.Init(error) ||
+      !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error))
     return nullptr;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
@@ -275,7 +281,8 @@ void Renderer::Draw() {
     if (m.sun && m.sun->shadows && lead && lighting.shadowStrength > 0) {
       const Transform& t = lead->transform();
       const Rect& v = lead->viewport;
-      const float aspect = (v.width * static_cast<float>(width)) / std::max(v.height * static_cast<float>(height), 1.0f);
+      const float aspect =
+          (v.width * static_cast<float>(width)) / std::max(v.height * static_cast<float>(height), 1.0f);
       m.shadowMap.Fit(t.position(), t.forward(), lead->fieldOfView, aspect, lead->nearClip,
                       std::min(m.sun->shadowDistance, lead->farClip), m.sun->direction());
       m.world.DrawShadows(m.shadowMap);

@@ -13,8 +13,8 @@ float Snap(float v, float scale) {
 }
 }  // namespace
 
-void ScreenPainter::Draw(std::vector<const ScreenPicture*> pictures, const std::vector<const ScreenText*>& texts,
-                         Vec2 layout, float scale) {
+void ScreenPainter::Draw(std::vector<const ScreenPicture*> pictures,
+                         const std::vector<const ScreenText*>& texts, Vec2 layout, float scale) {
   // Higher depth in front; equal depths keep scene order.
   std::stable_sort(pictures.begin(), pictures.end(),
                    [](const ScreenPicture* a, const ScreenPicture* b) { return a->depth < b->depth; });
@@ -26,11 +26,13 @@ void ScreenPainter::DrawPicture(const ScreenPicture& picture, Vec2 layout, float
   if (!picture.texture) return;
   const Rect r = picture.ScreenRect(static_cast<int>(layout.x), static_cast<int>(layout.y));
   if (r.width == 0 || r.height == 0) return;
-  const GlTexture* tex = pictures_.ForScreen(picture.texture, std::abs(r.width) * scale, std::abs(r.height) * scale);
+  const GlTexture* tex =
+      pictures_.ForScreen(picture.texture, std::abs(r.width) * scale, std::abs(r.height) * scale);
   if (!tex) return;
   // Screen pictures measure y up from the bottom; a negative width or height mirrors them.
   const float top = layout.y - (r.y + r.height);
-  const Vec2 corners[4] = {{r.x, top}, {r.x + r.width, top}, {r.x + r.width, top + r.height}, {r.x, top + r.height}};
+  const Vec2 corners[4] = {
+      {r.x, top}, {r.x + r.width, top}, {r.x + r.width, top + r.height}, {r.x, top + r.height}};
   const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   // The tint counts twice: grey 0.5 at alpha 0.5 is the picture as drawn.
   const Color& c = picture.color;
@@ -43,8 +45,8 @@ void ScreenPainter::DrawText(const ScreenText& text, Vec2 layout, float scale) {
   const TextBlockAlign align = text.alignment == TextAlignment::Center  ? TextBlockAlign::Center
                                : text.alignment == TextAlignment::Right ? TextBlockAlign::Right
                                                                         : TextBlockAlign::Left;
-  const TextImage* image = texts_.Get(text.text, static_cast<int>(std::lround(static_cast<float>(size) * scale)),
-                                      text.bold, 0, align);
+  const TextImage* image = texts_.Get(
+      text.text, static_cast<int>(std::lround(static_cast<float>(size) * scale)), text.bold, 0, align);
   if (!image) return;
   const float w = static_cast<float>(image->width) / scale, h = static_cast<float>(image->height) / scale;
   const Vec2 at = text.ScreenPosition(static_cast<int>(layout.x), static_cast<int>(layout.y));

@@ -18,8 +18,8 @@ class ScreenPainter {
 
   // `pictures` and `texts` in scene order, only those shown. `layout` is the screen size the
   // game lays out in; `scale` is drawable pixels per layout pixel.
-  void Draw(std::vector<const ScreenPicture*> pictures, const std::vector<const ScreenText*>& texts, Vec2 layout,
-            float scale);
+  void Draw(std::vector<const ScreenPicture*> pictures, const std::vector<const ScreenText*>& texts,
+            Vec2 layout, float scale);
 
  private:
   void DrawPicture(const ScreenPicture& picture, Vec2 layout, float scale);

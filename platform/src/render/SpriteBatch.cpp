@@ -189,7 +189,8 @@ void SpriteBatch::Image(GLuint texture, Rect dest, const Rect* clip, const GuiMa
   }
   // Textures keep the picture's bottom row first, so v is 1 at the top.
   const float u0 = (shown.x - dest.x) / dest.width, u1 = (shown.x + shown.width - dest.x) / dest.width;
-  const float v0 = 1 - (shown.y - dest.y) / dest.height, v1 = 1 - (shown.y + shown.height - dest.y) / dest.height;
+  const float v0 = 1 - (shown.y - dest.y) / dest.height,
+              v1 = 1 - (shown.y + shown.height - dest.y) / dest.height;
   Vec2 corners[4];
   Corners(shown, matrix, corners);
   const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};

@@ -48,7 +48,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   const bool ownBold = bold && !boldFile_.empty();
   TTF_Font* f = TTF_OpenFont((ownBold ? boldFile_ : regularFile_).c_str(), pixelSize);
   if (!f) {
-    log_.Warning("no text: cannot open the font " + (ownBold ? boldFile_ : regularFile_) + ": " + TTF_GetError());
+    log_.Warning("no text: cannot open the font " + (ownBold ? boldFile_ : regularFile_) + ": " +
+                 TTF_GetError());
     available_ = false;
     return nullptr;
   }
@@ -58,8 +59,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   return f;
 }
 
-const TextImage* TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextBlockAlign align,
-                                bool forWorld) {
+const TextImage* TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+                                TextBlockAlign align, bool forWorld) {
   if (text.empty()) return nullptr;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;

@@ -18,8 +18,8 @@ enum class TextBlockAlign { Left, Center, Right };
 // A block of text drawn once into a texture, in white, to be tinted when drawn.
 struct TextImage {
   GlTexture texture;
-  int width = 0;       // pixels
-  int height = 0;      // pixels
+  int width = 0;   // pixels
+  int height = 0;  // pixels
   long long lastUsed = 0;
 };
 
@@ -45,8 +45,8 @@ class TextCache {
   // Pixels from one line's top to the next.
   int LineHeight(int pixelSize, bool bold);
 
+  // Forgets texts not drawn for a while; call once a frame.
   void EndFrame();
-  void Clear() { texts_.clear(); }
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);

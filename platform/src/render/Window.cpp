@@ -9,16 +9,17 @@
 
 namespace haul {
 
+// The video subsystem stays started after the window closes: stopping it unloads the GL
+// driver, and a driver unloaded before the process ends leaves its allocations without a name
+// for the leak checker, which then cannot tell them from the game's.
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  bool videoStarted = false;
   bool vsync = false;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
@@ -31,7 +32,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, Log& log, s
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
   }
-  impl->videoStarted = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -70,8 +70,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, Log& log, s
   }
   impl->vsync = SDL_GL_GetSwapInterval() != 0;
   auto window = std::unique_ptr<Window>(new Window(std::move(impl)));
-  log.Info("window " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
-           " on " + window->rendererName() + (window->vsyncActive() ? ", vsync" : ", no vsync"));
+  log.Info("window " + std::to_string(window->drawableWidth()) + "x" +
+           std::to_string(window->drawableHeight()) + " on " + window->rendererName() +
+           (window->vsyncActive() ? ", vsync" : ", no vsync"));
   return window;
 }
 

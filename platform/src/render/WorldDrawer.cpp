@@ -17,8 +17,8 @@ namespace haul {
 namespace {
 
 float LargestScale(const Mat4& m) {
-  const float s = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                            glm::dot(Vec3(m[2]), Vec3(m[2]))});
+  const float s = std::max(
+      {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
   return std::sqrt(s);
 }
 
@@ -180,12 +180,13 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     const int pixels = std::clamp(t->fontSize, 8, 256);
     const TextImage* image = texts_.Get(t->text, pixels, false, 0, TextBlockAlign::Center, true);
     if (!image) continue;
-    const float metresPerPixel = t->characterSize * static_cast<float>(t->fontSize) / static_cast<float>(pixels);
+    const float metresPerPixel =
+        t->characterSize * static_cast<float>(t->fontSize) / static_cast<float>(pixels);
     Item item;
     item.mesh = primitives_[static_cast<std::size_t>(PrimitiveShape::Quad)].get();
-    item.instance.model =
-        glm::scale(t->transform().LocalToWorld(), Vec3(static_cast<float>(image->width) * metresPerPixel,
-                                                       static_cast<float>(image->height) * metresPerPixel, 1));
+    item.instance.model = glm::scale(t->transform().LocalToWorld(),
+                                     Vec3(static_cast<float>(image->width) * metresPerPixel,
+                                          static_cast<float>(image->height) * metresPerPixel, 1));
     item.instance.color = ToVec4(t->color);
     item.center = Vec3(item.instance.model[3]);
     item.radius = 0.71f * LargestScale(item.instance.model);
@@ -202,14 +203,13 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
   });
 }
 
-std::size_t WorldDrawer::Stage(const std::vector<MeshInstance>& instances) {
+void WorldDrawer::Stage(const std::vector<MeshInstance>& instances) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const std::size_t bytes = instances.size() * sizeof(MeshInstance);
   if (bytes > instanceBytes_) instanceBytes_ = std::max<std::size_t>(bytes * 2, 64 * sizeof(MeshInstance));
   // A fresh store each pass: the GL may still be drawing from the last one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-  return 0;
 }
 
 void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
@@ -293,8 +293,8 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   staging_.clear();
   runs_.clear();
   const auto sameLook = [](const Item& a, const Item& b) {
-    return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit && a.receiveShadows == b.receiveShadows &&
-           a.tiling == b.tiling;
+    return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit &&
+           a.receiveShadows == b.receiveShadows && a.tiling == b.tiling;
   };
   // Round things that show smaller than this many pixels across take their coarse form.
   constexpr float kFineFromPixels = 48;
@@ -312,7 +312,8 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
         if (view.Sees(it.center, it.radius) && fine(it) == wantFine) staging_.push_back(it.instance);
       }
       if (staging_.size() > first)
-        runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first, staging_.size() - first});
+        runs_.push_back(
+            Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first, staging_.size() - first});
     }
     i = j;
   }
@@ -332,7 +333,8 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
 void WorldDrawer::DrawBlended(const WorldView& view, const WorldLighting& lighting) {
   std::vector<std::pair<float, const Item*>> order;
   for (const Item& it : blended_)
-    if (view.Sees(it.center, it.radius)) order.emplace_back(glm::dot(it.center - view.eye, view.forward), &it);
+    if (view.Sees(it.center, it.radius))
+      order.emplace_back(glm::dot(it.center - view.eye, view.forward), &it);
   if (order.empty()) return;
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   staging_.clear();

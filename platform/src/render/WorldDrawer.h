@@ -35,7 +35,8 @@ class WorldDrawer {
   bool Init(std::string& error);
 
   // Takes this frame's surfaces (only those shown) and brings changed run-time meshes to the GL.
-  void Prepare(const std::vector<const MeshRenderer*>& meshes, const std::vector<const RuntimeMesh*>& runtimeMeshes,
+  void Prepare(const std::vector<const MeshRenderer*>& meshes,
+               const std::vector<const RuntimeMesh*>& runtimeMeshes,
                const std::vector<const WorldText*>& texts);
   void DrawShadows(const ShadowMap& shadowMap);
   void DrawOpaque(const WorldView& view, const WorldLighting& lighting);
@@ -75,7 +76,8 @@ class WorldDrawer {
   Uploaded& Upload(const RuntimeMesh& mesh);
   void UseLit(const WorldView& view, const WorldLighting& lighting);
   void SetSurface(const Item& item);
-  std::size_t Stage(const std::vector<MeshInstance>& instances);
+  // Puts this pass's instances at the start of the instance buffer.
+  void Stage(const std::vector<MeshInstance>& instances);
 
   PictureCache& pictures_;
   TextCache& texts_;
@@ -96,7 +98,7 @@ class WorldDrawer {
   std::size_t instanceBytes_ = 0;
   std::unordered_map<const RuntimeMesh*, std::unique_ptr<Uploaded>> uploaded_;
 
-  std::vector<Item> opaque_;   // sorted so that items drawn together sit side by side
+  std::vector<Item> opaque_;  // sorted so that items drawn together sit side by side
   std::vector<Item> blended_;
   std::vector<MeshInstance> staging_;
   struct Run {

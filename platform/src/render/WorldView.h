@@ -19,7 +19,8 @@ struct WorldView {
   Vec4 planes[6];
   float pixelsPerMetre = 1000;  // on screen, for something one metre in front of the eye
 
-  WorldView(const Mat4& viewMatrix, const Mat4& projectionMatrix, Vec3 eyePosition, Vec3 right, Vec3 up, Vec3 forward);
+  WorldView(const Mat4& viewMatrix, const Mat4& projectionMatrix, Vec3 eyePosition, Vec3 right, Vec3 up,
+            Vec3 forward);
   // True unless the sphere lies wholly outside one of the planes.
   bool Sees(Vec3 center, float radius) const;
 };
@@ -32,7 +33,7 @@ struct WorldLighting {
   Vec3 skyTop{0, 0, 0}, skyHorizon{0, 0, 0}, skyGround{0, 0, 0};
   bool fog = false;
   Vec3 fogColor{0, 0, 0};
-  float fogStart = 0, fogEnd = 1;  // metres
+  float fogStart = 0, fogEnd = 1;        // metres
   const ShadowMap* shadowMap = nullptr;  // null: no shadows
   float shadowStrength = 0;
 };

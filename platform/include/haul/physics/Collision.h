@@ -27,7 +27,8 @@ struct Collision {
   SceneObject* object = nullptr;       // the other collider's object
   std::string name;                    // that object's name
   std::vector<ContactPoint> contacts;  // empty on exit
-  Vec3 relativeVelocity{0, 0, 0};      // m/s, this side's velocity minus the other's, before the step
+  // m/s: this side's velocity minus the other's at the first contact point, before the step.
+  Vec3 relativeVelocity{0, 0, 0};
 };
 
 }  // namespace haul

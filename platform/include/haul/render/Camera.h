@@ -23,7 +23,7 @@ class Camera : public BehaviourOf<Camera> {
   float farClip = 1000;    // metres
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   CameraClear clearFlags = CameraClear::Sky;
-  std::int32_t depth = 0;   // lower draws first
+  std::int32_t depth = 0;     // lower draws first
   Rect viewport{0, 0, 1, 1};  // normalised screen rectangle from the bottom left
 
   static void Fields(FieldTable<Camera>& t);

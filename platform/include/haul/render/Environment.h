@@ -17,8 +17,8 @@ class Environment : public BehaviourOf<Environment> {
   Color groundColor{0.42f, 0.40f, 0.36f, 1};      // below the horizon, where nothing is drawn
   bool fog = false;
   Color fogColor{0.72f, 0.82f, 0.92f, 1};
-  float fogStart = 60;   // metres from the camera where fog begins
-  float fogEnd = 400;    // metres where it hides everything
+  float fogStart = 60;  // metres from the camera where fog begins
+  float fogEnd = 400;   // metres where it hides everything
 
   static void Fields(FieldTable<Environment>& t);
 };

@@ -26,9 +26,9 @@ struct Material {
   static constexpr std::string_view kTintColor = "_TintColor";
 
   Color color{1, 1, 1, 1};
-  Picture texture;            // empty: plain colour
-  Vec2 tiling{1, 1};          // picture repeats across the mesh's texture coordinates
-  bool unlit = false;         // true: shown at its colour, no sun, no shade
+  Picture texture;                                   // empty: plain colour
+  Vec2 tiling{1, 1};                                 // picture repeats across the mesh's texture coordinates
+  bool unlit = false;                                // true: shown at its colour, no sun, no shade
   std::map<std::string, Color, std::less<>> colors;  // named colours other than "_Color"
 
   void SetColor(std::string_view name, Color c);
@@ -62,7 +62,8 @@ struct FieldTraits<std::vector<Material>> {
     if (!v.is_array()) return "expected material[], got " + JsonKind(v);
     std::vector<Material> out(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
-      if (auto e = LoadMaterial(out[i], v[i], ctx); !e.empty()) return "material " + std::to_string(i) + ": " + e;
+      if (auto e = LoadMaterial(out[i], v[i], ctx); !e.empty())
+        return "material " + std::to_string(i) + ": " + e;
     m = std::move(out);
     return {};
   }

@@ -26,17 +26,17 @@ struct Particle {
 class ParticleEmitter : public BehaviourOf<ParticleEmitter> {
  public:
   bool emitting = true;
-  float rate = 10;          // particles per second while emitting
-  float lifetime = 2;       // seconds
-  float startSpeed = 1;     // metres per second
-  float startSize = 0.3f;   // metres across
-  float endSize = 1.2f;     // metres across
+  float rate = 10;         // particles per second while emitting
+  float lifetime = 2;      // seconds
+  float startSpeed = 1;    // metres per second
+  float startSize = 0.3f;  // metres across
+  float endSize = 1.2f;    // metres across
   Color startColor{0.8f, 0.8f, 0.8f, 0.6f};
   Color endColor{0.8f, 0.8f, 0.8f, 0};
-  float spread = 15;        // degrees: half the opening of the cone
+  float spread = 15;              // degrees: half the opening of the cone
   Vec3 acceleration{0, 0.4f, 0};  // metres per second squared, world space
   bool additive = false;
-  Picture texture;          // empty: a soft round puff
+  Picture texture;  // empty: a soft round puff
   std::int32_t maxParticles = 400;
 
   static void Fields(FieldTable<ParticleEmitter>& t);
@@ -47,7 +47,7 @@ class ParticleEmitter : public BehaviourOf<ParticleEmitter> {
   void ClearParticles() { particles_.clear(); }
 
   const std::vector<Particle>& particles() const { return particles_; }
-  float SizeAt(const Particle& p) const;   // metres across
+  float SizeAt(const Particle& p) const;  // metres across
   Color ColorAt(const Particle& p) const;
 
  private:

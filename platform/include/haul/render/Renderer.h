@@ -37,7 +37,7 @@ class Renderer : public EngineSystem {
   struct Stats {
     int drawCalls = 0;
     int cameras = 0;
-    int meshes = 0;     // built-in and run-time meshes handed to the GL
+    int meshes = 0;  // built-in and run-time meshes handed to the GL
     int particles = 0;
   };
   const Stats& stats() const { return stats_; }

@@ -8,8 +8,8 @@
 namespace haul {
 
 struct WindowSettings {
-  int width = 1280;   // pixels (window system units before any high-density scaling)
-  int height = 720;   // pixels
+  int width = 1280;         // pixels (window system units before any high-density scaling)
+  int height = 720;         // pixels
   bool fullscreen = false;  // fills the desktop at its own resolution
   bool vsync = true;
   std::string title = "Haul";
