@@ -12,8 +12,8 @@ namespace haul {
 struct Options {
   bool headless = false;
   std::string scene;                 // empty: the first scene of the settings
-  long long frames = 600;  // headless frames to run; a windowed run goes on until closed
-  bool framesGiven = false;  // --frames was on the command line
+  long long frames = 600;            // headless frames to run; a windowed run goes on until closed
+  bool framesGiven = false;          // --frames was on the command line
   float dt = 1.0f / 60.0f;           // headless frame time, seconds
   int screenWidth = 1280;            // pixels
   int screenHeight = 720;            // pixels
@@ -25,11 +25,11 @@ struct Options {
   bool report = false;
   // Windowed runs.
   bool fullscreen = false;
-  int windowWidth = 1280;        // pixels
-  int windowHeight = 720;        // pixels
-  int maxFps = 60;               // frames a second at most; 0: no cap
-  std::string screenshot;        // save the last frame here (PNG) and stop
-  bool fps = false;              // log frame times once a second
+  int windowWidth = 1280;  // pixels
+  int windowHeight = 720;  // pixels
+  int maxFps = 60;         // frames a second at most; 0: no cap
+  std::string screenshot;  // save the last frame here (PNG) and stop
+  bool fps = false;        // log frame times once a second
   bool help = false;
 };
 

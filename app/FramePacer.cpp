@@ -6,8 +6,9 @@
 namespace haul {
 
 FramePacer::FramePacer(int maxFps)
-    : period_(maxFps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFps))
-                         : Clock::duration::zero()),
+    : period_(maxFps > 0
+                  ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFps))
+                  : Clock::duration::zero()),
       deadline_(Clock::now()),
       last_(Clock::now()) {}
 

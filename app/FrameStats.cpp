@@ -6,7 +6,9 @@
 namespace haul {
 
 namespace {
-void Sort(std::vector<double>& v) { std::sort(v.begin(), v.end()); }
+void Sort(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+}
 }  // namespace
 
 std::string FrameStats::Add(double frameSeconds, double workSeconds) {
@@ -17,9 +19,11 @@ std::string FrameStats::Add(double frameSeconds, double workSeconds) {
   Sort(frames_);
   Sort(work_);
   char line[160];
-  std::snprintf(line, sizeof line, "frame time: median %.2f ms, worst %.2f ms over %zu frames (work: median %.2f ms, worst %.2f ms)",
-                frames_[frames_.size() / 2] * 1000.0, frames_.back() * 1000.0, frames_.size(),
-                work_[work_.size() / 2] * 1000.0, work_.back() * 1000.0);
+  std::snprintf(
+      line, sizeof line,
+      "frame time: median %.2f ms, worst %.2f ms over %zu frames (work: median %.2f ms, worst %.2f ms)",
+      frames_[frames_.size() / 2] * 1000.0, frames_.back() * 1000.0, frames_.size(),
+      work_[work_.size() / 2] * 1000.0, work_.back() * 1000.0);
   frames_.clear();
   work_.clear();
   gathered_ = 0;

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ComponentCatalog.h"
-#include "app/RunReport.h"
 #include "app/FramePacer.h"
-#include "haul/audio/AudioSystem.h"
 #include "app/FrameStats.h"
+#include "app/RunReport.h"
+#include "haul/audio/AudioSystem.h"
 #include "haul/input/SdlInput.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/Window.h"

@@ -56,11 +56,12 @@ TEST(SdlEventTranslator, FingersKeepSmallStableIdsAndTouchMadeMouseEventsAreDrop
   t.SetSizes(1280, 720, 1280, 720);
   std::vector<InputEvent> out;
   t.Translate(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f), out);
-  t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 320, 180, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), out);  // made up from it
+  t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 320, 180, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+              out);  // made up from it
   t.Translate(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f), out);
   t.Translate(Finger(SDL_FINGERMOTION, 9001, 0.5f, 0.75f), out);
   t.Translate(Finger(SDL_FINGERUP, 9001, 0.5f, 0.75f), out);
-  t.Translate(Finger(SDL_FINGERDOWN, 5, 0, 1), out);            // takes the freed id 1
+  t.Translate(Finger(SDL_FINGERDOWN, 5, 0, 1), out);              // takes the freed id 1
   t.Translate(Finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f), out);  // never went down: ignored
   EXPECT_EQ(out, (std::vector<InputEvent>{
                      InputEvent::TouchEvent(1, TouchPhase::Began, {320, 540}),
@@ -89,7 +90,8 @@ TEST(SdlEventTranslator, KeysBackKeyFocusLossAndQuit) {
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   t.Translate(focus, out);
-  EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::KeyEvent(Key::Escape, true), InputEvent::KeyEvent(Key::W, false),
+  EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::KeyEvent(Key::Escape, true),
+                                          InputEvent::KeyEvent(Key::W, false),
                                           InputEvent::TouchEvent(1, TouchPhase::Began, {640, 360}),
                                           InputEvent::TouchEvent(1, TouchPhase::Canceled, {640, 360})}));
   SDL_Event quit{};

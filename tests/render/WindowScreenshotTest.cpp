@@ -37,16 +37,21 @@ Rgb PixelAt(SDL_Surface* s, int x, int yFromTop) {
   return Rgb{p[0], p[1], p[2]};
 }
 
-bool UnderXvfbAlready() { return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr; }
+bool UnderXvfbAlready() {
+  return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr;
+}
 
 TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   if (!std::getenv("DISPLAY")) {
     if (UnderXvfbAlready()) FAIL() << "xvfb-run gave no display";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "HAUL_SCREENSHOT_CHILD=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
-                            "' --gtest_filter=WindowScreenshot.* >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << "the test failed in the Xvfb window; run it under xvfb-run to see why";
+    const std::string cmd =
+        "HAUL_SCREENSHOT_CHILD=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
+        "' --gtest_filter=WindowScreenshot.* >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0)
+        << "the test failed in the Xvfb window; run it under xvfb-run to see why";
     return;
   }
 
@@ -66,12 +71,14 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [50, 60, 120, 80]}]},
     {"name": "Panels", "components": [{"type": "GuiPanels"}]}
-  ]})")) << world.loader().lastError();
+  ]})"))
+      << world.loader().lastError();
   world.input.screenWidth = window->drawableWidth();
   world.input.screenHeight = window->drawableHeight();
   ASSERT_EQ(world.input.screenWidth, 640);
   world.Run(3);
-  const auto png = std::filesystem::temp_directory_path() / ("haul-shot-" + std::to_string(::getpid()) + ".png");
+  const auto png =
+      std::filesystem::temp_directory_path() / ("haul-shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
   world.engine().RemoveSystem(renderer.get());
 
@@ -102,7 +109,8 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   // The GUI box at (400, 40) 160 x 100: a panel unlike the background inside, nothing outside.
   const Rgb box = PixelAt(s, 480, 90);
   const Rgb besideBox = PixelAt(s, 480, 150);
-  EXPECT_NE(std::abs(box.r - background.r) + std::abs(box.g - background.g) + std::abs(box.b - background.b), 0);
+  EXPECT_NE(std::abs(box.r - background.r) + std::abs(box.g - background.g) + std::abs(box.b - background.b),
+            0);
   EXPECT_EQ(besideBox.r, background.r);
   EXPECT_EQ(besideBox.g, background.g);
   EXPECT_EQ(besideBox.b, background.b);

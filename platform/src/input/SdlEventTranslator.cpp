@@ -10,17 +10,27 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;  // Android's back key
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_AC_BACK:
+      return Key::Escape;  // Android's back key
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -65,7 +75,8 @@ void SdlEventTranslator::CancelAll(std::vector<InputEvent>& out) {
     out.push_back(InputEvent::TouchEvent(ours, TouchPhase::Canceled, lastFingerPosition_[ours]));
   fingers_.clear();
   if (mouseFingerDown_) {
-    out.push_back(InputEvent::TouchEvent(kMouseFinger, TouchPhase::Canceled, lastFingerPosition_[kMouseFinger]));
+    out.push_back(
+        InputEvent::TouchEvent(kMouseFinger, TouchPhase::Canceled, lastFingerPosition_[kMouseFinger]));
     mouseFingerDown_ = false;
   }
 }
@@ -73,13 +84,17 @@ void SdlEventTranslator::CancelAll(std::vector<InputEvent>& out) {
 bool SdlEventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
   const bool mouseIsFinger = settings_.mouseAsFinger || settings_.mouseFingerOnly;
   switch (e.type) {
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+      return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (auto k = KeyFromSdl(e.key.keysym.sym)) out.push_back(InputEvent::KeyEvent(*k, e.type == SDL_KEYDOWN));
+      if (auto k = KeyFromSdl(e.key.keysym.sym))
+        out.push_back(InputEvent::KeyEvent(*k, e.type == SDL_KEYDOWN));
       break;
-    case SDL_TEXTINPUT: out.push_back(InputEvent::TextEvent(e.text.text)); break;
+    case SDL_TEXTINPUT:
+      out.push_back(InputEvent::TextEvent(e.text.text));
+      break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       const Vec2 p = FromWindow(e.motion.x, e.motion.y);
@@ -115,7 +130,7 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& 
       const Vec2 p = FromNormalised(e.tfinger.x, e.tfinger.y);
       const int id = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) break;  // a finger that went down before we listened
-      const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
       out.push_back(InputEvent::TouchEvent(id, phase, p));
@@ -126,7 +141,8 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& 
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll(out);  // the system took the touches
       break;
-    default: break;
+    default:
+      break;
   }
   return true;
 }

@@ -18,7 +18,7 @@ namespace haul {
 class SdlEventTranslator {
  public:
   struct Settings {
-    bool mouseAsFinger = true;   // desktop: the mouse is also finger 0
+    bool mouseAsFinger = true;     // desktop: the mouse is also finger 0
     bool mouseFingerOnly = false;  // phone mode: the mouse is a finger and nothing else
   };
 

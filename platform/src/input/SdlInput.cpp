@@ -21,7 +21,9 @@ SdlInput::SdlInput(Settings settings) : impl_(std::make_unique<Impl>(settings)) 
   SDL_StartTextInput();
 }
 
-SdlInput::~SdlInput() { SDL_StopTextInput(); }
+SdlInput::~SdlInput() {
+  SDL_StopTextInput();
+}
 
 bool SdlInput::Pump(const std::function<void(const InputEvent&)>& sink) {
   Impl& m = *impl_;

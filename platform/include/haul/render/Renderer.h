@@ -11,14 +11,17 @@ namespace haul {
 
 // Draws the engine's scene into a window each frame, as an engine system.
 //
-// Draw: the cameras in order of depth, each into its viewport: its clear (sky, colour or
-// depth only), the solid world lit by the sun with its shadow map, the sky, see-through
-// surfaces and world texts, then particles. Without a camera the window is cleared to dark
+// Draw: the cameras in order of depth, each into its viewport: its clear (the sky, a colour or
+// only the depth), the solid world lit by the sun with its shadow map, see-through surfaces
+// and world texts from far to near, then particles. Without a camera the window is cleared to dark
 // grey. Then the screen pictures by depth and the screen texts over them.
 // DrawGui: the commands of the GUI pass that just ran.
 //
 // The 2D layer is laid out in the engine's screen size (the input snapshot's) and stretched
 // over the whole drawable, so what is drawn is where hit tests look for it.
+//
+// Destroy it before its window (it holds the window's GL objects) and before its engine: it
+// takes itself off the engine's systems when it goes.
 class Renderer : public EngineSystem {
  public:
   // Needs the window's context current. Null with the reason in `error` when the GL lacks
