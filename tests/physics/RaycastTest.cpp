@@ -18,7 +18,7 @@ TEST(RaycastTest, ReportsPointNormalDistanceAndColliderSkippingTriggersUnlessAsk
   cart->AddComponent<RigidBody>()->useGravity = false;
   SceneObject* part = AddBox(w, "Part", Vec3(0, 0, -1), Vec3(1), 0, cart);
 
-  EXPECT_EQ(PhysicsWorld::Find(w.engine()), nullptr);  // nothing seen yet
+  EXPECT_EQ(PhysicsWorld::Find(w.engine()), &w.physics());  // the engine knows its world before any step
   Steps(w, 1);
   ASSERT_EQ(PhysicsWorld::Find(w.engine()), &w.physics());
 

@@ -1196,19 +1196,9 @@ PhysicsWorld::~PhysicsWorld() {
   impl_->engine.RemoveSystem(this);
 }
 
-namespace {
-PhysicsWorld* FindIn(const SceneObject& o) {
-  for (const auto& b : o.behaviours())
-    if (auto* pc = dynamic_cast<const PhysicsComponent*>(b.get()); pc && pc->world()) return pc->world();
-  for (const auto& c : o.children())
-    if (PhysicsWorld* w = FindIn(*c)) return w;
-  return nullptr;
-}
-}  // namespace
-
 PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
-  for (const auto& root : engine.roots())
-    if (PhysicsWorld* w = FindIn(*root)) return w;
+  for (EngineSystem* system : engine.systems())
+    if (auto* w = dynamic_cast<PhysicsWorld*>(system)) return w;
   return nullptr;
 }
 

@@ -105,6 +105,7 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   void AddSystem(EngineSystem* system) { systems_.push_back(system); }
   void RemoveSystem(EngineSystem* system);
+  const std::vector<EngineSystem*>& systems() const { return systems_; }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

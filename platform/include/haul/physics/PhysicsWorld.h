@@ -28,8 +28,8 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   ~PhysicsWorld() override;  // leaves the engine's systems
 
-  // The world simulating the engine's scene, found through the scene's physics components:
-  // null while no physics step has seen one.
+  // The world simulating the engine's scene (the engine's physics system); null when the
+  // engine has none.
   static PhysicsWorld* Find(const Engine& engine);
 
   Vec3 gravity() const;
