@@ -1,12 +1,8 @@
 #include "GlMesh.h"
 
-namespace haul {
+#include "GlVertexLayout.h"
 
-namespace {
-const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-}  // namespace
+namespace haul {
 
 GlMesh::~GlMesh() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -22,14 +18,10 @@ void GlMesh::Create() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, color)));
+  FloatAttribute(0, 3, stride, offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, stride, offsetof(MeshVertex, normal));
+  FloatAttribute(2, 2, stride, offsetof(MeshVertex, uv));
+  FloatAttribute(3, 4, stride, offsetof(MeshVertex, color));
   for (GLuint loc = 4; loc <= 8; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -65,8 +57,9 @@ void GlMesh::Draw(GLuint instanceBuffer, std::size_t offset, GLsizei count) cons
   constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offset + offsetof(MeshInstance, model) + column * sizeof(Vec4)));
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(MeshInstance, color)));
+                          VertexOffset(offset + offsetof(MeshInstance, model) + column * sizeof(Vec4)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        VertexOffset(offset + offsetof(MeshInstance, color)));
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
   glBindVertexArray(0);
 }

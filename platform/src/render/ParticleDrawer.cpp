@@ -8,13 +8,9 @@
 #include "WorldShaders.h"
 #include "haul/core/Transform.h"
 
-namespace haul {
+#include "GlVertexLayout.h"
 
-namespace {
-const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-}  // namespace
+namespace haul {
 
 ParticleDrawer::~ParticleDrawer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -44,12 +40,9 @@ bool ParticleDrawer::Init(std::string& error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, color)));
+  FloatAttribute(0, 3, stride, offsetof(Vertex, position));
+  FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
+  FloatAttribute(2, 4, stride, offsetof(Vertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
   return true;

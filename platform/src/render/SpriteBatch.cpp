@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "GlVertexLayout.h"
+
 namespace haul {
 
 namespace {
@@ -63,10 +65,6 @@ void main() {
 
 constexpr std::size_t kMaxQuads = 16384;
 
-const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
@@ -90,16 +88,11 @@ bool SpriteBatch::Init(std::string& error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, local)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, style)));
+  FloatAttribute(0, 2, stride, offsetof(Vertex, position));
+  FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
+  FloatAttribute(2, 4, stride, offsetof(Vertex, color));
+  FloatAttribute(3, 4, stride, offsetof(Vertex, local));
+  FloatAttribute(4, 2, stride, offsetof(Vertex, style));
   std::vector<std::uint32_t> indices;
   indices.reserve(kMaxQuads * 6);
   for (std::uint32_t q = 0; q < kMaxQuads; ++q)
