@@ -162,11 +162,14 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const float dt = pacer.NextFrameSeconds();
     engine_->RunFrame(dt, input_.NextFrame(platform(), dt));
     const bool last = !open || engine_->quitRequested() || (frames >= 0 && frame + 1 == frames);
-    if (last && !options_.screenshot.empty() && !window->SaveScreenshot(options_.screenshot, error)) {
-      err << "haul: " << error << "\n";
-      code = 1;
+    if (last && !options_.screenshot.empty()) {
+      renderer->Redraw();
+      if (!window->SaveScreenshot(options_.screenshot, error)) {
+        err << "haul: " << error << "\n";
+        code = 1;
+      }
     }
-    window->Swap();
+    if (renderer->frameDrawn()) window->Swap();
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "haul/render/Camera.h"
 #include "haul/render/Renderer.h"
+#include "haul/render/ScreenPicture.h"
+#include "haul/render/ScreenText.h"
 #include "haul/render/Window.h"
 #include "support/TestWorld.h"
 
@@ -41,17 +44,31 @@ bool UnderXvfbAlready() {
   return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr;
 }
 
+// Runs this suite again in a child under Xvfb when there is no display; false when the
+// caller should return (the child ran it, or there is nothing to run it in).
+bool NeedsChild(bool& skipped) {
+  skipped = false;
+  if (std::getenv("DISPLAY")) return false;
+  if (UnderXvfbAlready()) {
+    ADD_FAILURE() << "xvfb-run gave no display";
+    return true;
+  }
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    skipped = true;
+    return true;
+  }
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string cmd = "HAUL_SCREENSHOT_CHILD=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 800x600x24' '" +
+                          self + "' --gtest_filter=WindowScreenshot." + name + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0)
+      << "the test failed in the Xvfb window; run it under xvfb-run to see why";
+  return true;
+}
+
 TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
-  if (!std::getenv("DISPLAY")) {
-    if (UnderXvfbAlready()) FAIL() << "xvfb-run gave no display";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd =
-        "HAUL_SCREENSHOT_CHILD=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
-        "' --gtest_filter=WindowScreenshot.* >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0)
-        << "the test failed in the Xvfb window; run it under xvfb-run to see why";
+  if (bool skipped = false; NeedsChild(skipped)) {
+    if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
     return;
   }
 
@@ -116,6 +133,72 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   EXPECT_EQ(besideBox.b, background.b);
   SDL_FreeSurface(s);
   std::filesystem::remove(png);
+}
+
+// An idle menu is left on the screen: a flat frame equal to the one shown is not drawn again,
+// while any change, a request, or a frame with a camera is.
+TEST(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
+  if (bool skipped = false; NeedsChild(skipped)) {
+    if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
+    return;
+  }
+  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
+  world.registry().Register<GuiPanels>("GuiPanels");
+  std::string error;
+  WindowSettings ws;
+  ws.width = 320;
+  ws.height = 240;
+  ws.vsync = false;
+  auto window = Window::Open(ws, world.log(), error);
+  ASSERT_TRUE(window) << error;
+  auto renderer = Renderer::Create(world.engine(), *window, world.log(), error);
+  ASSERT_TRUE(renderer) << error;
+  world.engine().AddSystem(renderer.get());
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [10, 10, 40, 40]}]},
+    {"name": "Label", "components": [{"type": "ScreenText", "text": "Menu", "fontSize": 20}]},
+    {"name": "Panels", "components": [{"type": "GuiPanels"}]}
+  ]})"))
+      << world.loader().lastError();
+  world.input.screenWidth = window->drawableWidth();
+  world.input.screenHeight = window->drawableHeight();
+  const auto step = [&] {
+    world.Run(1);
+    const bool drawn = renderer->frameDrawn();
+    if (drawn) window->Swap();
+    return drawn;
+  };
+  EXPECT_TRUE(step()) << "the first frame";
+  step();  // the window may report itself exposed once it is mapped
+  EXPECT_FALSE(step()) << "nothing changed";
+  EXPECT_FALSE(step());
+
+  world.Get<ScreenPicture>("Picture").color.a = 0.35f;
+  EXPECT_TRUE(step()) << "a tint changed";
+  EXPECT_FALSE(step());
+  world.Get<ScreenText>("Label").text = "Menu!";
+  EXPECT_TRUE(step()) << "a text changed";
+  EXPECT_FALSE(step());
+  world.input.screenWidth = 400;
+  EXPECT_TRUE(step()) << "the layout size changed";
+  EXPECT_FALSE(step());
+  renderer->RequestRedraw();
+  EXPECT_TRUE(step()) << "asked for";
+  world.Run(static_cast<int>(Renderer::kRefreshSeconds * 60) + 2);
+  // Some frame in that second was drawn again; the next one is not.
+  EXPECT_FALSE(step());
+
+  // A frame left undrawn can still be drawn for a screenshot.
+  world.Run(1);
+  ASSERT_FALSE(renderer->frameDrawn());
+  renderer->Redraw();
+  EXPECT_TRUE(renderer->frameDrawn());
+
+  SceneObject* eye = world.engine().CreateObject("Eye");
+  eye->AddComponent<Camera>();
+  EXPECT_TRUE(step()) << "a world with a camera";
+  EXPECT_TRUE(step()) << "a world is drawn every frame";
+  world.engine().RemoveSystem(renderer.get());
 }
 
 }  // namespace

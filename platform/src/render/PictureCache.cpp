@@ -85,6 +85,7 @@ const GlTexture* PictureCache::Add(Entry& entry, int width, int height, bool wor
   }
   r->world = world;
   r->lastUsed = frame_;
+  ++changes_;
   entry.rasters.push_back(std::move(r));
   return &entry.rasters.back()->texture;
 }
@@ -141,7 +142,7 @@ const GlTexture* PictureCache::ForWorld(const Picture& picture) {
 void PictureCache::EndFrame() {
   ++frame_;
   for (auto& [key, e] : entries_)
-    std::erase_if(e.rasters, [&](const auto& r) { return frame_ - r->lastUsed > kKeepFrames; });
+    changes_ += std::erase_if(e.rasters, [&](const auto& r) { return frame_ - r->lastUsed > kKeepFrames; });
 }
 
 }  // namespace haul

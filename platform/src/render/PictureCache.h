@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,9 @@ class PictureCache {
 
   // Forgets textures not drawn for a while; call once a frame.
   void EndFrame();
+  // Counts the textures made and let go: a drawn frame may be shown again only while this
+  // stays the same, since a new texture can take the name of one let go.
+  std::uint64_t changes() const { return changes_; }
 
  private:
   struct Raster {
@@ -50,6 +54,7 @@ class PictureCache {
   Log& log_;
   float anisotropy_;
   long long frame_ = 0;
+  std::uint64_t changes_ = 0;
   std::unordered_map<const PictureAsset*, Entry> entries_;
 };
 

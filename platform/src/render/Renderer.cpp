@@ -93,8 +93,16 @@ struct Renderer::Impl {
   const Camera* ShadowCamera() const;
   // `cleared`: the window was just cleared as this camera clears.
   void DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height, bool cleared);
+  void DrawWorld(int width, int height);
+  void ClearWindow() const;
   Vec2 Layout() const;
   float Scale(Vec2 layout) const;
+
+  // The flat frame on the screen, for leaving an unchanged one there.
+  bool shown = false;
+  bool redraw = false;
+  std::uint64_t shownSignature = 0;
+  double shownAt = 0;  // unscaled seconds
 };
 
 void Renderer::Impl::Visit(const SceneObject& o) {
@@ -215,6 +223,50 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::Impl::DrawWorld(int width, int height) {
+  WorldLighting lighting = Lighting();
+  world.Prepare(meshes, runtimeMeshes, worldTexts);
+  // The shadow map first: a software GL then finishes it before the window's picture starts.
+  const Camera* lead = ShadowCamera();
+  if (sun && sun->shadows && lead && lighting.shadowStrength > 0) {
+    const Transform& t = lead->transform();
+    const Rect& v = lead->viewport;
+    const float aspect =
+        (v.width * static_cast<float>(width)) / std::max(v.height * static_cast<float>(height), 1.0f);
+    shadowMap.Fit(t.position(), t.forward(), lead->fieldOfView, aspect, lead->nearClip,
+                  std::min(sun->shadowDistance, lead->farClip), sun->direction());
+    world.DrawShadows(shadowMap);
+    lighting.shadowMap = &shadowMap;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  // Clears cost a software GL real time, so the window is cleared once, by its first camera's
+  // clear when that camera covers it all; a sky covers every pixel and needs no colour clear.
+  const Camera* first = cameras.front();
+  const bool firstCoversAll = first->viewport.x <= 0 && first->viewport.y <= 0 &&
+                              first->viewport.x + first->viewport.width >= 1 &&
+                              first->viewport.y + first->viewport.height >= 1;
+  GLbitfield clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  Color background{kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1};
+  if (firstCoversAll && first->clearFlags == CameraClear::Sky) clear = GL_DEPTH_BUFFER_BIT;
+  if (firstCoversAll && first->clearFlags == CameraClear::Color) background = first->clearColor;
+  glClearColor(background.r, background.g, background.b, 1);
+  glClear(clear);
+  for (const Camera* c : cameras) DrawCamera(*c, lighting, width, height, c == first && firstCoversAll);
+  glViewport(0, 0, width, height);
+}
+
+void Renderer::Impl::ClearWindow() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 Vec2 Renderer::Impl::Layout() const {
   if (engine.screenWidth() > 0 && engine.screenHeight() > 0)
     return Vec2(static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight()));
@@ -257,7 +309,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
   auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
   if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
       !impl->particles.Init(error) ||
-      !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error))
+      !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, !software, error))
     return nullptr;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
@@ -273,61 +325,55 @@ void Renderer::Draw() {
   m.particles.ResetCounters();
   stats_ = Stats{};
   const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
-  WorldLighting lighting = m.Lighting();
-  if (!m.cameras.empty()) {
-    m.world.Prepare(m.meshes, m.runtimeMeshes, m.worldTexts);
-    // The shadow map first: a software GL then finishes it before the window's picture starts.
-    const Camera* lead = m.ShadowCamera();
-    if (m.sun && m.sun->shadows && lead && lighting.shadowStrength > 0) {
-      const Transform& t = lead->transform();
-      const Rect& v = lead->viewport;
-      const float aspect =
-          (v.width * static_cast<float>(width)) / std::max(v.height * static_cast<float>(height), 1.0f);
-      m.shadowMap.Fit(t.position(), t.forward(), lead->fieldOfView, aspect, lead->nearClip,
-                      std::min(m.sun->shadowDistance, lead->farClip), m.sun->direction());
-      m.world.DrawShadows(m.shadowMap);
-      lighting.shadowMap = &m.shadowMap;
-    }
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  // Clears cost a software GL real time, so the window is cleared once, by its first camera's
-  // clear when that camera covers it all; a sky covers every pixel and needs no colour clear.
-  const Camera* first = m.cameras.empty() ? nullptr : m.cameras.front();
-  const bool firstCoversAll = first && first->viewport.x <= 0 && first->viewport.y <= 0 &&
-                              first->viewport.x + first->viewport.width >= 1 &&
-                              first->viewport.y + first->viewport.height >= 1;
-  GLbitfield clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-  Color background{kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1};
-  if (firstCoversAll && first->clearFlags == CameraClear::Sky) clear = GL_DEPTH_BUFFER_BIT;
-  if (firstCoversAll && first->clearFlags == CameraClear::Color) background = first->clearColor;
-  glClearColor(background.r, background.g, background.b, 1);
-  glClear(clear);
-  for (const Camera* c : m.cameras) m.DrawCamera(*c, lighting, width, height, c == first && firstCoversAll);
-  glViewport(0, 0, width, height);
-
+  // The world is drawn now; the flat layer only gathered, and drawn with the GUI's.
+  if (!m.cameras.empty()) m.DrawWorld(width, height);
   const Vec2 layout = m.Layout();
   m.batch.Begin(layout.x, layout.y, width, height);
   m.screen.Draw(m.screenPictures, m.screenTexts, layout, m.Scale(layout));
-  m.batch.End();
 
   stats_.cameras = static_cast<int>(m.cameras.size());
   stats_.meshes = static_cast<int>(m.meshes.size() + m.runtimeMeshes.size());
   for (const ParticleEmitter* e : m.emitters) stats_.particles += static_cast<int>(e->particles().size());
-  stats_.drawCalls = m.world.drawCalls() + m.particles.drawCalls() + m.batch.drawCalls();
-  m.pictures.EndFrame();
-  m.texts.EndFrame();
 }
 
 void Renderer::DrawGui() {
   Impl& m = *impl_;
   const Vec2 layout = m.Layout();
-  m.batch.Begin(layout.x, layout.y, m.window.drawableWidth(), m.window.drawableHeight());
   m.gui.Draw(m.engine.gui().drawList(), m.Scale(layout), m.engine.time().unscaledTime);
-  m.batch.End();
-  stats_.drawCalls += m.batch.drawCalls();
+
+  // A frame of only flat pictures that matches the one on the screen is left there: an idle
+  // menu then costs next to nothing. Now and then it is drawn all the same, in case the
+  // system lost the window's picture without saying so.
+  const std::uint64_t signature = m.batch.Signature() ^ (m.pictures.changes() * 0x9E3779B97F4A7C15ull) ^
+                                  (m.texts.changes() * 0xC2B2AE3D27D4EB4Full);
+  const double now = m.engine.time().unscaledTime;
+  const bool damaged = m.window.TakeDamage();
+  drawn_ = !m.cameras.empty() || damaged || m.redraw || !m.shown || signature != m.shownSignature ||
+           now - m.shownAt >= kRefreshSeconds || now < m.shownAt;
+  if (drawn_) {
+    if (m.cameras.empty()) m.ClearWindow();
+    m.batch.Submit();
+    m.shown = true;
+    m.redraw = false;
+    m.shownSignature = signature;
+    m.shownAt = now;
+    stats_.drawCalls = m.world.drawCalls() + m.particles.drawCalls() + m.batch.drawCalls();
+  }
+  m.pictures.EndFrame();
+  m.texts.EndFrame();
+}
+
+void Renderer::Redraw() {
+  Impl& m = *impl_;
+  if (drawn_) return;
+  // Only a flat frame is ever left undrawn, and its quads are still gathered.
+  m.ClearWindow();
+  m.batch.Submit();
+  drawn_ = true;
+}
+
+void Renderer::RequestRedraw() {
+  impl_->redraw = true;
 }
 
 void Renderer::ObjectRemoved(SceneObject& object) {

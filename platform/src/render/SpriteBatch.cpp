@@ -101,7 +101,6 @@ bool SpriteBatch::Init(std::string& error) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
-  quadCapacity_ = kMaxQuads;
 
   // Panels and plain quads sample nothing, but a texture must be bound all the same.
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -115,45 +114,30 @@ bool SpriteBatch::Init(std::string& error) {
 
 void SpriteBatch::Begin(float layoutWidth, float layoutHeight, int drawableWidth, int drawableHeight) {
   screen_ = Vec2(layoutWidth > 0 ? layoutWidth : 1, layoutHeight > 0 ? layoutHeight : 1);
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  panel_.Use();
-  glUniform2f(panelScreen_, screen_.x, screen_.y);
-  image_.Use();
-  glUniform2f(imageScreen_, screen_.x, screen_.y);
-  panels_ = false;
-  texture_ = white_;
+  drawableWidth_ = drawableWidth;
+  drawableHeight_ = drawableHeight;
   vertices_.clear();
-  drawCalls_ = 0;
+  runs_.clear();
 }
 
-void SpriteBatch::Push(const Vec2 corners[4], const Vec2 uvs[4], Vec4 color, Vec2 size, Vec2 style) {
-  if (vertices_.size() / 4 >= quadCapacity_) Flush();
+void SpriteBatch::Push(GLuint texture, const Vec2 corners[4], const Vec2 uvs[4], Vec4 color, Vec2 size,
+                       Vec2 style) {
+  const std::size_t quad = vertices_.size() / 4;
+  // A run draws from one index range, which holds kMaxQuads quads.
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().quads >= kMaxQuads)
+    runs_.push_back(Run{texture, quad, 0});
+  ++runs_.back().quads;
   const Vec2 local[4] = {{0, 0}, {size.x, 0}, {size.x, size.y}, {0, size.y}};
   for (int i = 0; i < 4; ++i)
     vertices_.push_back(Vertex{corners[i], uvs ? uvs[i] : Vec2(0, 0), color, Vec4(local[i], size), style});
 }
 
 void SpriteBatch::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uvs[4], Vec4 color) {
-  if (texture != texture_ || panels_) {
-    Flush();
-    texture_ = texture;
-    panels_ = false;
-  }
-  Push(corners, uvs, color, Vec2(1, 1), Vec2(0, 0));
+  Push(texture ? texture : white_, corners, uvs, color, Vec2(1, 1), Vec2(0, 0));
 }
 
 void SpriteBatch::Panel(const Vec2 corners[4], Vec2 size, float radius, Vec4 color) {
-  if (!panels_) {
-    Flush();
-    panels_ = true;
-  }
-  Push(corners, nullptr, color, size, Vec2(radius, 1));
+  Push(0, corners, nullptr, color, size, Vec2(radius, 1));
 }
 
 void SpriteBatch::Solid(const Vec2 corners[4], Vec4 color) {
@@ -202,8 +186,50 @@ void SpriteBatch::SolidRect(Rect rect, const GuiMatrix& matrix, Vec4 color) {
   Solid(corners, color);
 }
 
-void SpriteBatch::Flush() {
+namespace {
+// FNV-1a, 64 bits: a frame's worth of quads is a few kilobytes.
+struct Fnv {
+  std::uint64_t h = 14695981039346656037ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
+}  // namespace
+
+std::uint64_t SpriteBatch::Signature() const {
+  Fnv f;
+  f.Value(screen_.x);
+  f.Value(screen_.y);
+  f.Value(drawableWidth_);
+  f.Value(drawableHeight_);
+  for (const Run& r : runs_) {
+    f.Value(r.texture);
+    f.Value(r.quads);
+  }
+  static_assert(sizeof(Vertex) == 14 * sizeof(float), "vertices are hashed as bytes: no padding");
+  f.Bytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  return f.h;
+}
+
+void SpriteBatch::Submit() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
   if (vertices_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  panel_.Use();
+  glUniform2f(panelScreen_, screen_.x, screen_.y);
+  image_.Use();
+  glUniform2f(imageScreen_, screen_.x, screen_.y);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const std::size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -211,21 +237,21 @@ void SpriteBatch::Flush() {
   // A fresh store each time: the GL may still be drawing from the old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  if (panels_) {
-    panel_.Use();
-  } else {
-    image_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+  glActiveTexture(GL_TEXTURE0);
+  bool panels = false;
+  for (const Run& r : runs_) {
+    if (r.texture == 0) {
+      if (!panels) panel_.Use();
+      panels = true;
+    } else {
+      if (panels) image_.Use();
+      panels = false;
+      glBindTexture(GL_TEXTURE_2D, r.texture);
+    }
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(r.quads * 6), GL_UNSIGNED_INT, nullptr,
+                             static_cast<GLint>(r.firstQuad * 4));
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
-  ++drawCalls_;
-  vertices_.clear();
-}
-
-void SpriteBatch::End() {
-  Flush();
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

@@ -86,6 +86,7 @@ const TextImage* TextCache::Get(std::string_view text, int pixelSize, bool bold,
   SDL_FreeSurface(s);
   if (!ok) return nullptr;
   image->lastUsed = frame_;
+  ++changes_;
   return texts_.emplace(std::move(key), std::move(image)).first->second.get();
 }
 
@@ -104,7 +105,8 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
 
 void TextCache::EndFrame() {
   ++frame_;
-  std::erase_if(texts_, [&](const auto& entry) { return frame_ - entry.second->lastUsed > kKeepFrames; });
+  changes_ +=
+      std::erase_if(texts_, [&](const auto& entry) { return frame_ - entry.second->lastUsed > kKeepFrames; });
 }
 
 }  // namespace haul

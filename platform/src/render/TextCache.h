@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class TextCache {
 
   // Forgets texts not drawn for a while; call once a frame.
   void EndFrame();
+  // Counts the textures made and let go: a drawn frame may be shown again only while this
+  // stays the same, since a new texture can take the name of one let go.
+  std::uint64_t changes() const { return changes_; }
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);
@@ -57,6 +61,7 @@ class TextCache {
   bool ttfStarted_ = false;
   std::string regularFile_, boldFile_;
   long long frame_ = 0;
+  std::uint64_t changes_ = 0;
   struct FontCloser {
     void operator()(TTF_Font* f) const;
   };

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace haul {
@@ -16,8 +17,29 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool vsync = false;
+  Uint32 id = 0;
+  bool damaged = true;  // nothing drawn yet
+
+  // Runs inside SDL's event pumping, on the thread that pumps.
+  static int Watch(void* self, SDL_Event* e) {
+    auto* impl = static_cast<Impl*>(self);
+    if (e->type != SDL_WINDOWEVENT || e->window.windowID != impl->id) return 0;
+    switch (e->window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        impl->damaged = true;
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
 
   ~Impl() {
+    if (window) SDL_DelEventWatch(&Impl::Watch, this);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
   }
@@ -48,6 +70,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, Log& log, s
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
+  impl->id = SDL_GetWindowID(impl->window);
+  SDL_AddEventWatch(&Impl::Watch, impl.get());
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -94,6 +118,10 @@ bool Window::vsyncActive() const {
 
 void Window::Swap() {
   SDL_GL_SwapWindow(impl_->window);
+}
+
+bool Window::TakeDamage() {
+  return std::exchange(impl_->damaged, false);
 }
 
 std::string Window::rendererName() const {

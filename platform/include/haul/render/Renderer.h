@@ -17,6 +17,11 @@ namespace haul {
 // grey. Then the screen pictures by depth and the screen texts over them.
 // DrawGui: the commands of the GUI pass that just ran.
 //
+// A frame without cameras whose flat layer is the same as the frame on the screen is not
+// drawn at all (frameDrawn() is false; the caller then skips the swap), so an idle menu costs
+// next to nothing. It is still drawn at least every kRefreshSeconds, after the window was
+// uncovered or resized, and after RequestRedraw.
+//
 // The 2D layer is laid out in the engine's screen size (the input snapshot's) and stretched
 // over the whole drawable, so what is drawn is where hit tests look for it.
 //
@@ -44,6 +49,13 @@ class Renderer : public EngineSystem {
     int particles = 0;
   };
   const Stats& stats() const { return stats_; }
+  // True when the last frame was drawn into the window's back buffer and needs a swap.
+  bool frameDrawn() const { return drawn_; }
+  // Draws the last frame after all when it was left undrawn (for a screenshot of it).
+  void Redraw();
+  // The next frame is drawn even if it matches the one on the screen.
+  void RequestRedraw();
+  static constexpr double kRefreshSeconds = 1.0;
   // True when the GL is a software rasteriser (llvmpipe, softpipe): costly features stay off.
   bool softwareRenderer() const;
 
@@ -52,6 +64,7 @@ class Renderer : public EngineSystem {
   explicit Renderer(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   Stats stats_;
+  bool drawn_ = false;
 };
 
 }  // namespace haul

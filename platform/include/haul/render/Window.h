@@ -31,6 +31,9 @@ class Window {
   int drawableHeight() const;
   bool vsyncActive() const;
   void Swap();
+  // True once after the system lost what the window showed (it was uncovered, resized,
+  // shown or restored): the next frame must be drawn even if nothing in it changed.
+  bool TakeDamage();
   // Reads back the frame just drawn (call before Swap) and writes it as a PNG file.
   bool SaveScreenshot(const std::string& pngPath, std::string& error);
   // The GL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
