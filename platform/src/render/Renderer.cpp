@@ -206,8 +206,12 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
     const Color& c = camera.clearColor;
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags == CameraClear::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
   } else {
-    glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints what the world leaves
+    // The sky's dome stops under the horizon; the clear paints the rest of it.
+    glClearColor(lighting.skyGround.x, lighting.skyGround.y, lighting.skyGround.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const Transform& t = camera.transform();
   const Quat r = t.rotation();
@@ -242,18 +246,18 @@ void Renderer::Impl::DrawWorld(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  // Clears cost a software GL real time, so the window is cleared once, by its first camera's
-  // clear when that camera covers it all; a sky covers every pixel and needs no colour clear.
+  // The window is cleared once, by its first camera's clear when that camera covers it all;
+  // under a sky that clear is the ground colour the dome leaves below the horizon.
   const Camera* first = cameras.front();
   const bool firstCoversAll = first->viewport.x <= 0 && first->viewport.y <= 0 &&
                               first->viewport.x + first->viewport.width >= 1 &&
                               first->viewport.y + first->viewport.height >= 1;
-  GLbitfield clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   Color background{kNoCameraGrey, kNoCameraGrey, kNoCameraGrey, 1};
-  if (firstCoversAll && first->clearFlags == CameraClear::Sky) clear = GL_DEPTH_BUFFER_BIT;
+  if (firstCoversAll && first->clearFlags == CameraClear::Sky)
+    background = Color{lighting.skyGround.x, lighting.skyGround.y, lighting.skyGround.z, 1};
   if (firstCoversAll && first->clearFlags == CameraClear::Color) background = first->clearColor;
   glClearColor(background.r, background.g, background.b, 1);
-  glClear(clear);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const Camera* c : cameras) DrawCamera(*c, lighting, width, height, c == first && firstCoversAll);
   glViewport(0, 0, width, height);
 }

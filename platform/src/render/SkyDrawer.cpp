@@ -12,8 +12,10 @@ namespace haul {
 
 namespace {
 // Rings of the dome in degrees above the horizon: close together where the colours change
-// fast, at the horizon.
-constexpr float kRings[] = {-90, -8, -2, 0, 2, 6, 14, 30, 55, 90};
+// fast, at the horizon. Below the lowest the sky is the flat ground colour, which the
+// camera's clear paints for nothing; the dome stops there, as the pixels under the horizon
+// are the ones the ground covers again anyway.
+constexpr float kRings[] = {-8, -2, 0, 2, 6, 14, 30, 55, 90};
 constexpr int kSegments = 24;
 }  // namespace
 

@@ -10,7 +10,8 @@
 namespace haul {
 
 // The sky: a dome around the eye, graded from the horizon to the top with the ground colour
-// below the horizon and a warm glow towards the sun, drawn before the world.
+// below the horizon and a warm glow towards the sun, drawn before the world. The dome ends a
+// little below the horizon: what is under it must already be cleared to the ground colour.
 class SkyDrawer {
  public:
   SkyDrawer() = default;
