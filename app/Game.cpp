@@ -124,6 +124,18 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+void Game::ToggleWireframe(Renderer& renderer) {
+  wireframe_ = !wireframe_;
+  if (!wireframe_) {
+    renderer.SetLineSource(nullptr);
+    return;
+  }
+  renderer.SetLineSource([this](std::vector<WorldLine>& out) {
+    for (const PhysicsWorld::DebugLine& l : physics_->DebugLines())
+      out.push_back(WorldLine{l.from, l.to, l.color});
+  });
+}
+
 int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   if (!OpenInputFiles(err)) return 2;
   std::string error;
@@ -160,7 +172,9 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
     FeedScript(frame);
     const float dt = pacer.NextFrameSeconds();
-    engine_->RunFrame(dt, input_.NextFrame(platform(), dt));
+    const InputSnapshot snapshot = input_.NextFrame(platform(), dt);
+    if (snapshot.KeyDown(Key::F3)) ToggleWireframe(*renderer);
+    engine_->RunFrame(dt, snapshot);
     const bool last = !open || engine_->quitRequested() || (frames >= 0 && frame + 1 == frames);
     if (last && !options_.screenshot.empty()) {
       renderer->Redraw();

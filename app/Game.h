@@ -13,6 +13,7 @@
 #include "haul/input/ScriptedInput.h"
 #include "haul/physics/PhysicsWorld.h"
 #include "haul/prefs/PreferenceStore.h"
+#include "haul/render/Renderer.h"
 #include "haul/scene/ComponentRegistry.h"
 #include "haul/scene/SceneLoader.h"
 
@@ -50,6 +51,9 @@ class Game {
   void Feed(long long frame, const InputEvent& event);
   void FeedScript(long long frame);
   Platform platform() const { return options_.platform.value_or(Platform::Desktop); }
+  // F3 in a window: the colliders, wheel rays and joints drawn as lines over the world.
+  void ToggleWireframe(Renderer& renderer);
+  bool wireframe_ = false;
 
   InputState input_;
   std::optional<ScriptedInput> script_;

@@ -201,5 +201,71 @@ TEST(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
   world.engine().RemoveSystem(renderer.get());
 }
 
+// The tuning view's lines show over the world, through what stands in front of them.
+TEST(WindowScreenshot, LinesShowOverTheWorld) {
+  if (bool skipped = false; NeedsChild(skipped)) {
+    if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
+    return;
+  }
+  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
+  std::string error;
+  WindowSettings ws;
+  ws.width = 320;
+  ws.height = 240;
+  ws.vsync = false;
+  auto window = Window::Open(ws, world.log(), error);
+  ASSERT_TRUE(window) << error;
+  auto renderer = Renderer::Create(world.engine(), *window, world.log(), error);
+  ASSERT_TRUE(renderer) << error;
+  world.engine().AddSystem(renderer.get());
+  // A grey wall 5 m ahead of the eye, and a green line 10 m ahead, behind the wall.
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 0, 1]}]},
+    {"name": "Wall", "position": [0, 0, 5], "scale": [20, 20, 0.2],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": false}]}
+  ]})"))
+      << world.loader().lastError();
+  world.input.screenWidth = window->drawableWidth();
+  world.input.screenHeight = window->drawableHeight();
+  renderer->SetLineSource([](std::vector<WorldLine>& out) {
+    out.push_back(WorldLine{Vec3(-20, 0, 10), Vec3(20, 0, 10), Color{0, 1, 0, 1}});
+  });
+  world.Run(2);
+  const auto png =
+      std::filesystem::temp_directory_path() / ("haul-lines-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
+  renderer->SetLineSource(nullptr);
+  world.Run(1);
+  const auto without =
+      std::filesystem::temp_directory_path() / ("haul-nolines-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(window->SaveScreenshot(without.string(), error)) << error;
+  world.engine().RemoveSystem(renderer.get());
+
+  const auto load = [](const std::filesystem::path& path) {
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    return s;
+  };
+  SDL_Surface* with = load(png);
+  SDL_Surface* plain = load(without);
+  ASSERT_TRUE(with && plain);
+  // The line crosses the middle of the picture from side to side.
+  int greenRows = 0;
+  for (int y = 110; y < 130; ++y) {
+    const Rgb p = PixelAt(with, 160, y);
+    if (p.g > 200 && p.r < 60 && p.b < 60) ++greenRows;
+  }
+  EXPECT_GE(greenRows, 1) << "the line over the wall";
+  EXPECT_LE(greenRows, 3) << "a thin line";
+  const Rgb wall = PixelAt(plain, 160, 120);
+  EXPECT_LT(wall.g, 200) << "the wall itself is not green";
+  const Rgb above = PixelAt(with, 160, 60);
+  EXPECT_LT(above.g, 200);
+  SDL_FreeSurface(with);
+  SDL_FreeSurface(plain);
+}
+
 }  // namespace
 }  // namespace haul::testing

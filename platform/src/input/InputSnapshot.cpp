@@ -6,9 +6,9 @@ namespace {
 
 // In enum order, so a key's name is its index here.
 constexpr std::string_view kKeyNames[kKeyCount] = {
-    "A", "B", "C",      "D",         "E",     "F",      "G",         "H",    "I",     "J",  "K",   "L",
-    "M", "N", "O",      "P",         "Q",     "R",      "S",         "T",    "U",     "V",  "W",   "X",
-    "Y", "Z", "Escape", "LeftShift", "Space", "Return", "Backspace", "Left", "Right", "Up", "Down"};
+    "A", "B", "C",      "D",         "E",     "F",      "G",         "H",    "I",     "J",  "K",    "L",
+    "M", "N", "O",      "P",         "Q",     "R",      "S",         "T",    "U",     "V",  "W",    "X",
+    "Y", "Z", "Escape", "LeftShift", "Space", "Return", "Backspace", "Left", "Right", "Up", "Down", "F3"};
 
 struct PlatformEntry {
   Platform platform;

@@ -29,6 +29,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_F3:
+      return Key::F3;
     default:
       return std::nullopt;
   }

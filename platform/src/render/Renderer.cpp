@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "GuiPainter.h"
+#include "LineDrawer.h"
 #include "ParticleDrawer.h"
 #include "PictureCache.h"
 #include "ScreenPainter.h"
@@ -73,6 +75,9 @@ struct Renderer::Impl {
   WorldDrawer world;
   SkyDrawer sky;
   ParticleDrawer particles;
+  LineDrawer lines;
+  std::function<void(std::vector<WorldLine>&)> lineSource;
+  std::vector<WorldLine> frameLines;
   ShadowMap shadowMap;
   Environment defaultEnvironment;
 
@@ -224,12 +229,15 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   world.DrawOpaque(view, lighting);
   world.DrawBlended(view, lighting);
   particles.Draw(emitters, view, lighting);
+  lines.Draw(frameLines, view);
   glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::Impl::DrawWorld(int width, int height) {
   WorldLighting lighting = Lighting();
   world.Prepare(meshes, runtimeMeshes, worldTexts);
+  frameLines.clear();
+  if (lineSource) lineSource(frameLines);
   // The shadow map first: a software GL then finishes it before the window's picture starts.
   const Camera* lead = ShadowCamera();
   if (sun && sun->shadows && lead && lighting.shadowStrength > 0) {
@@ -312,7 +320,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
   }
   auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
   if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
-      !impl->particles.Init(error) ||
+      !impl->particles.Init(error) || !impl->lines.Init(error) ||
       !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, !software, error))
     return nullptr;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -327,6 +335,7 @@ void Renderer::Draw() {
   m.Gather();
   m.world.ResetCounters();
   m.particles.ResetCounters();
+  m.lines.ResetCounters();
   stats_ = Stats{};
   const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
   // The world is drawn now; the flat layer only gathered, and drawn with the GUI's.
@@ -361,7 +370,8 @@ void Renderer::DrawGui() {
     m.redraw = false;
     m.shownSignature = signature;
     m.shownAt = now;
-    stats_.drawCalls = m.world.drawCalls() + m.particles.drawCalls() + m.batch.drawCalls();
+    stats_.drawCalls =
+        m.world.drawCalls() + m.particles.drawCalls() + m.lines.drawCalls() + m.batch.drawCalls();
   }
   m.pictures.EndFrame();
   m.texts.EndFrame();
@@ -374,6 +384,10 @@ void Renderer::Redraw() {
   m.ClearWindow();
   m.batch.Submit();
   drawn_ = true;
+}
+
+void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source) {
+  impl_->lineSource = std::move(source);
 }
 
 void Renderer::RequestRedraw() {

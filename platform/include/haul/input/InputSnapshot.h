@@ -57,6 +57,7 @@ enum class Key {
   Right,
   Up,
   Down,
+  F3,  // the developers' tuning views
   Count
 };
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "haul/core/Engine.h"
 #include "haul/core/Log.h"
 #include "haul/render/Window.h"
+#include "haul/render/WorldLine.h"
 
 namespace haul {
 
@@ -55,6 +58,10 @@ class Renderer : public EngineSystem {
   void Redraw();
   // The next frame is drawn even if it matches the one on the screen.
   void RequestRedraw();
+
+  // Lines drawn in every camera over the world each frame, asked for when the world is drawn
+  // (null: none). For tuning views such as the physics wireframe.
+  void SetLineSource(std::function<void(std::vector<WorldLine>&)> source);
   static constexpr double kRefreshSeconds = 1.0;
   // True when the GL is a software rasteriser (llvmpipe, softpipe): costly features stay off.
   bool softwareRenderer() const;
