@@ -3,6 +3,7 @@
 #include "haul/scene/PlatformComponents.h"
 #include "level/LevelBehaviours.h"
 #include "shell/ShellBehaviours.h"
+#include "truck/TruckBehaviours.h"
 
 namespace haul {
 
@@ -10,6 +11,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPlatformComponents(registry);
   RegisterShellBehaviours(registry);
   RegisterLevelBehaviours(registry);
+  RegisterTruckBehaviours(registry);
 }
 
 }  // namespace haul

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include <haul/core/Behaviour.h>
+#include <haul/scene/FieldTable.h>
+
+// The brake pedal: a held switch, 1 in every frame something presses it. Pressed, its picture (the screen
+// picture on its own object) is drawn a little fainter. The truck reads the value every physics step.
+class k_PedalFreno : public haul::BehaviourOf<k_PedalFreno> {
+ public:
+  std::int32_t brake = 0;  // 1 while pressed this frame, else 0
+
+  static void Fields(haul::FieldTable<k_PedalFreno>& t);
+  void Update() override;
+};
