@@ -11,6 +11,7 @@
 #include "haul/physics/WheelCollider.h"
 #include "haul/render/Camera.h"
 #include "haul/render/Environment.h"
+#include "haul/render/FollowCamera.h"
 #include "haul/render/Light.h"
 #include "haul/render/MeshRenderer.h"
 #include "haul/render/ParticleEmitter.h"
@@ -26,6 +27,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<ScreenText>("ScreenText");
   registry.Register<WorldText>("WorldText");
   registry.Register<Camera>("Camera");
+  registry.Register<FollowCamera>("FollowCamera");
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<RuntimeMesh>("RuntimeMesh");
   registry.Register<Light>("Light");
