@@ -39,4 +39,19 @@ bool ReturnToCentre(float& angle, float speed, float seconds) {
   return true;
 }
 
+haul::Vec2 ScreenCentre(haul::Rect square, float screenHeight) {
+  return haul::Vec2(square.x + square.width * 0.5f, screenHeight - square.y - square.height * 0.5f);
+}
+
+void DrawTurned(haul::Gui& gui, haul::Rect square, haul::Vec2 pivotOffset, float angle,
+                const haul::Picture& picture) {
+  const haul::GuiMatrix saved = gui.matrix;
+  const haul::Vec2 pivot(square.x + square.width * 0.5f + pivotOffset.x,
+                         square.y + square.height * 0.5f + pivotOffset.y);
+  // A GUI rotation turns clockwise for positive degrees.
+  gui.RotateAroundPivot(-angle, pivot);
+  gui.DrawPicture(square, picture);
+  gui.matrix = saved;
+}
+
 }  // namespace steering

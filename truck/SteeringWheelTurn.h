@@ -1,6 +1,8 @@
 #pragma once
 
 #include <haul/core/Math.h>
+#include <haul/core/Resources.h>
+#include <haul/gui/Gui.h>
 
 // The pieces both steering wheels share: the turn a finger or the pointer gives the wheel,
 // and the spring back to the centre.
@@ -18,5 +20,14 @@ void Turn(float& angle, float& lastPointerAngle, haul::Vec2 pointer, haul::Vec2 
 // One free frame: back towards 0 by `speed` x `seconds`, landing exactly on 0. True when this
 // frame brought it to 0 from a remainder smaller than the step.
 bool ReturnToCentre(float& angle, float speed, float seconds);
+
+// The centre of a GUI square (origin top left) as a screen point (origin bottom left) on a
+// screen `screenHeight` pixels tall.
+haul::Vec2 ScreenCentre(haul::Rect square, float screenHeight);
+
+// The wheel's picture over `square`, turned by `angle` (counter-clockwise positive) about
+// the square's centre moved by `pivotOffset`; the GUI matrix is left as it was.
+void DrawTurned(haul::Gui& gui, haul::Rect square, haul::Vec2 pivotOffset, float angle,
+                const haul::Picture& picture);
 
 }  // namespace steering

@@ -25,8 +25,7 @@ void t_kontrol::Start() {
   wheelBeingHeld = false;
   const auto h = static_cast<float>(engine().screenHeight());
   wheelPosition = haul::Rect{8, h - h * 0.5f - 8, h * 0.5f, h * 0.5f};
-  wheelCenter = haul::Vec2(wheelPosition.x + wheelPosition.width * 0.5f,
-                           h - wheelPosition.y - wheelPosition.height * 0.5f);
+  wheelCenter = steering::ScreenCentre(wheelPosition, h);
   angle = 0;
 }
 
@@ -54,11 +53,5 @@ void t_kontrol::Update() {
 }
 
 void t_kontrol::OnGUI() {
-  haul::Gui& gui = engine().gui();
-  const haul::GuiMatrix saved = gui.matrix;
-  const haul::Vec2 pivot(wheelPosition.x + wheelPosition.width * 0.5f + deltaPivot.x,
-                         wheelPosition.y + wheelPosition.height * 0.5f + deltaPivot.y);
-  gui.RotateAroundPivot(-angle, pivot);
-  gui.DrawPicture(wheelPosition, wheelTexture);
-  gui.matrix = saved;
+  steering::DrawTurned(engine().gui(), wheelPosition, deltaPivot, angle, wheelTexture);
 }

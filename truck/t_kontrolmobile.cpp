@@ -22,8 +22,7 @@ void t_kontrolmobile::Start() {
   wheelBeingHeld = false;
   const auto h = static_cast<float>(engine().screenHeight());
   wheelPosition = haul::Rect{5, h - h * 0.5f - 5, h / 1.95f, h / 1.95f};
-  wheelCenter = haul::Vec2(wheelPosition.x + wheelPosition.width * 0.5f,
-                           h - wheelPosition.y - wheelPosition.height * 0.5f);
+  wheelCenter = steering::ScreenCentre(wheelPosition, h);
   angle = 0;
 }
 
@@ -53,11 +52,5 @@ void t_kontrolmobile::Update() {
 }
 
 void t_kontrolmobile::OnGUI() {
-  haul::Gui& gui = engine().gui();
-  const haul::GuiMatrix saved = gui.matrix;
-  const haul::Vec2 pivot(wheelPosition.x + wheelPosition.width * 0.5f + deltaPivot.x,
-                         wheelPosition.y + wheelPosition.height * 0.5f + deltaPivot.y);
-  gui.RotateAroundPivot(-angle, pivot);
-  gui.DrawPicture(wheelPosition, wheelTexture);
-  gui.matrix = saved;
+  steering::DrawTurned(engine().gui(), wheelPosition, deltaPivot, angle, wheelTexture);
 }

@@ -44,6 +44,25 @@ bool UnderXvfbAlready() {
   return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr;
 }
 
+// A window of that size with the renderer drawing the world's engine into it.
+struct Drawing {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  ::testing::AssertionResult Open(TestWorld& world, int width, int height) {
+    std::string error;
+    WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.vsync = false;
+    window = Window::Open(ws, world.log(), error);
+    if (!window) return ::testing::AssertionFailure() << error;
+    renderer = Renderer::Create(world.engine(), *window, world.log(), error);
+    if (!renderer) return ::testing::AssertionFailure() << error;
+    world.engine().AddSystem(renderer.get());
+    return ::testing::AssertionSuccess();
+  }
+};
+
 // Runs this suite again in a child under Xvfb when there is no display; false when the
 // caller should return (the child ran it, or there is nothing to run it in).
 bool NeedsChild(bool& skipped) {
@@ -75,15 +94,10 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
   world.registry().Register<GuiPanels>("GuiPanels");
   std::string error;
-  WindowSettings ws;
-  ws.width = 640;
-  ws.height = 480;
-  ws.vsync = false;
-  auto window = Window::Open(ws, world.log(), error);
-  ASSERT_TRUE(window) << error;
-  auto renderer = Renderer::Create(world.engine(), *window, world.log(), error);
-  ASSERT_TRUE(renderer) << error;
-  world.engine().AddSystem(renderer.get());
+  Drawing drawing;
+  ASSERT_TRUE(drawing.Open(world, 640, 480));
+  Window* window = drawing.window.get();
+  Renderer* renderer = drawing.renderer.get();
 
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [50, 60, 120, 80]}]},
@@ -97,7 +111,7 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   const auto png =
       std::filesystem::temp_directory_path() / ("haul-shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
-  world.engine().RemoveSystem(renderer.get());
+  world.engine().RemoveSystem(renderer);
 
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -145,15 +159,10 @@ TEST(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
   TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
   world.registry().Register<GuiPanels>("GuiPanels");
   std::string error;
-  WindowSettings ws;
-  ws.width = 320;
-  ws.height = 240;
-  ws.vsync = false;
-  auto window = Window::Open(ws, world.log(), error);
-  ASSERT_TRUE(window) << error;
-  auto renderer = Renderer::Create(world.engine(), *window, world.log(), error);
-  ASSERT_TRUE(renderer) << error;
-  world.engine().AddSystem(renderer.get());
+  Drawing drawing;
+  ASSERT_TRUE(drawing.Open(world, 320, 240));
+  Window* window = drawing.window.get();
+  Renderer* renderer = drawing.renderer.get();
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [10, 10, 40, 40]}]},
     {"name": "Label", "components": [{"type": "ScreenText", "text": "Menu", "fontSize": 20}]},
@@ -198,7 +207,7 @@ TEST(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
   eye->AddComponent<Camera>();
   EXPECT_TRUE(step()) << "a world with a camera";
   EXPECT_TRUE(step()) << "a world is drawn every frame";
-  world.engine().RemoveSystem(renderer.get());
+  world.engine().RemoveSystem(renderer);
 }
 
 // The tuning view's lines show over the world, through what stands in front of them.
@@ -209,15 +218,10 @@ TEST(WindowScreenshot, LinesShowOverTheWorld) {
   }
   TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
   std::string error;
-  WindowSettings ws;
-  ws.width = 320;
-  ws.height = 240;
-  ws.vsync = false;
-  auto window = Window::Open(ws, world.log(), error);
-  ASSERT_TRUE(window) << error;
-  auto renderer = Renderer::Create(world.engine(), *window, world.log(), error);
-  ASSERT_TRUE(renderer) << error;
-  world.engine().AddSystem(renderer.get());
+  Drawing drawing;
+  ASSERT_TRUE(drawing.Open(world, 320, 240));
+  Window* window = drawing.window.get();
+  Renderer* renderer = drawing.renderer.get();
   // A grey wall 5 m ahead of the eye, and a green line 10 m ahead, behind the wall.
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 0, 1]}]},
@@ -239,7 +243,7 @@ TEST(WindowScreenshot, LinesShowOverTheWorld) {
   const auto without =
       std::filesystem::temp_directory_path() / ("haul-nolines-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(without.string(), error)) << error;
-  world.engine().RemoveSystem(renderer.get());
+  world.engine().RemoveSystem(renderer);
 
   const auto load = [](const std::filesystem::path& path) {
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
