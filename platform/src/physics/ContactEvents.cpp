@@ -1,0 +1,139 @@
+// The contact and trigger calls. After each step the touching pairs are compared with the
+// step before, and both sides of every pair that began, went on or ended are told.
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "haul/core/Behaviour.h"
+#include "haul/physics/Collision.h"
+
+#include "physics/BulletMath.h"
+#include "physics/PhysicsWorldImpl.h"
+
+namespace haul {
+
+namespace {
+
+// A pair is touching only with a point this close or closer (metres).
+constexpr float kTouchDistance = 0.01f;
+
+template <class F>
+void ForEachBehaviourTarget(Collider& c, RigidBody* attached, F&& call) {
+  SceneObject* first = &c.object();
+  SceneObject* second = attached && &attached->object() != first ? &attached->object() : nullptr;
+  for (SceneObject* o : {first, second}) {
+    if (!o) continue;
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    std::vector<Behaviour*> targets;
+    for (const auto& b : o->behaviours()) targets.push_back(b.get());
+    for (Behaviour* b : targets)
+      if (b->isActiveAndEnabled()) call(*b);
+  }
+}
+
+}  // namespace
+
+// Ends every touch of a collider that is leaving, calling the exits now.
+void PhysicsWorld::Impl::EndTouches(ColliderRec* rec) {
+  std::vector<Touch> ended;
+  for (auto it = touching.begin(); it != touching.end();) {
+    if (it->second.a == rec || it->second.b == rec) {
+      ended.push_back(std::move(it->second));
+      it = touching.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Touch& t : ended) Deliver(t, Phase::Exit);
+}
+
+void PhysicsWorld::Impl::Events() {
+  std::map<Key, Touch> now;
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouchDistance) continue;
+      ColliderRec* a = ChildCollider(m->getBody0(), pt.m_index0);
+      ColliderRec* b = ChildCollider(m->getBody1(), pt.m_index1);
+      if (!a || !b || a == b || (a->trigger && b->trigger) || (!a->attached && !b->attached)) continue;
+      bool flip = a->id > b->id;
+      if (flip) std::swap(a, b);
+      Touch& t = now[{a->id, b->id}];
+      t.a = a;
+      t.b = b;
+      t.trigger = a->trigger || b->trigger;
+      if (t.trigger) continue;
+      // The library's normal points from its second body to its first.
+      Vec3 normal = FromBt(pt.m_normalWorldOnB);
+      if (flip) normal = -normal;
+      t.contacts.push_back({FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, a->c,
+                            b->c, float(pt.getDistance())});
+    }
+  }
+  std::vector<std::pair<Touch, Phase>> calls;
+  for (auto& [key, t] : now) {
+    auto it = touching.find(key);
+    calls.emplace_back(t, it == touching.end() ? Phase::Enter : Phase::Stay);
+  }
+  for (auto& [key, t] : touching)
+    if (!now.count(key)) calls.emplace_back(t, Phase::Exit);
+  touching = std::move(now);
+  for (auto& [t, phase] : calls) Deliver(t, phase);
+}
+
+void PhysicsWorld::Impl::Deliver(const Touch& t, Phase phase) {
+  if (t.trigger) {
+    auto side = [&](ColliderRec& self, Collider& other) {
+      ForEachBehaviourTarget(*self.c, self.attached, [&](Behaviour& b) {
+        if (phase == Phase::Enter)
+          b.OnTriggerEnter(other);
+        else if (phase == Phase::Stay)
+          b.OnTriggerStay(other);
+        else
+          b.OnTriggerExit(other);
+      });
+    };
+    side(*t.a, *t.b->c);
+    side(*t.b, *t.a->c);
+    return;
+  }
+  auto side = [&](ColliderRec& self, ColliderRec& other, bool flip) {
+    Collision col;
+    col.collider = other.c;
+    col.rigidbody = other.attached;
+    col.object = &other.c->object();
+    col.name = col.object->name();
+    const BodyRec* sb = BodyOf(self.attached);
+    const BodyRec* ob = BodyOf(other.attached);
+    // Velocities at the first contact point, as they were before the step resolved it.
+    const Vec3 at = t.contacts.empty() ? Vec3(0) : t.contacts.front().point;
+    auto pointVelocity = [&](const BodyRec* r) {
+      if (!r) return Vec3(0);
+      return t.contacts.empty() ? r->preVel : r->preVel + glm::cross(r->preAngVel, at - r->preCentre);
+    };
+    col.relativeVelocity = pointVelocity(sb) - pointVelocity(ob);
+    if (phase != Phase::Exit) {
+      col.contacts = t.contacts;
+      if (flip)
+        for (ContactPoint& c : col.contacts) {
+          c.normal = -c.normal;
+          std::swap(c.thisCollider, c.otherCollider);
+        }
+    }
+    ForEachBehaviourTarget(*self.c, self.attached, [&](Behaviour& b) {
+      if (phase == Phase::Enter)
+        b.OnCollisionEnter(col);
+      else if (phase == Phase::Stay)
+        b.OnCollisionStay(col);
+      else
+        b.OnCollisionExit(col);
+    });
+  };
+  side(*t.a, *t.b, false);
+  side(*t.b, *t.a, true);
+}
+
+}  // namespace haul
