@@ -321,7 +321,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
   auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
   if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
       !impl->particles.Init(error) || !impl->lines.Init(error) ||
-      !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, !software, error))
+      !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error))
     return nullptr;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";

@@ -20,15 +20,17 @@ ShadowMap::~ShadowMap() {
   if (depth_) glDeleteTextures(1, &depth_);
 }
 
-bool ShadowMap::Init(int size, bool filtered, std::string& error) {
+bool ShadowMap::Init(int size, std::string& error) {
   size_ = size;
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
-  const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  // Filtered: each lookup blends the answers of the four nearest texels, so shadow edges are
+  // soft rather than stair-stepped. It costs a software GL a few milliseconds a frame; one
+  // lookup was tried there and the truck's shadow turned into a jagged blob.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
   const float white[4] = {1, 1, 1, 1};

@@ -18,9 +18,7 @@ class ShadowMap {
   ShadowMap& operator=(const ShadowMap&) = delete;
   ~ShadowMap();
 
-  // `filtered`: each lookup blends the answers of the four nearest texels for soft edges;
-  // a software GL pays for those four lookups at every shadowed pixel, so it takes one.
-  bool Init(int size, bool filtered, std::string& error);
+  bool Init(int size, std::string& error);
 
   // Places the square for a camera at `eye` looking along `forward` with that vertical field
   // of view (degrees), aspect and near plane, for sunlight travelling along `lightDirection`.
