@@ -3,7 +3,9 @@
 #include "haul/scene/PlatformComponents.h"
 #include "level/LevelBehaviours.h"
 #include "shell/ShellBehaviours.h"
+#include "trailer/TrailerBehaviours.h"
 #include "truck/TruckBehaviours.h"
+#include "util/UtilBehaviours.h"
 
 namespace haul {
 
@@ -12,6 +14,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterShellBehaviours(registry);
   RegisterLevelBehaviours(registry);
   RegisterTruckBehaviours(registry);
+  RegisterTrailerBehaviours(registry);
+  RegisterUtilBehaviours(registry);
 }
 
 }  // namespace haul

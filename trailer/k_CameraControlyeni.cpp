@@ -1,0 +1,39 @@
+#include "trailer/k_CameraControlyeni.h"
+
+#include <haul/core/Engine.h>
+#include <haul/render/FollowCamera.h>
+
+namespace {
+constexpr float kFollowDistance = 12;  // metres behind the target after coming back
+constexpr float kFollowHeight = 5.5f;  // metres above it
+}  // namespace
+
+void k_CameraControlyeni::Fields(haul::FieldTable<k_CameraControlyeni>& t) {
+  t.Field("cameramain", &k_CameraControlyeni::cameramain)
+      .Field("camerayukari", &k_CameraControlyeni::camerayukari)
+      .Field("guitexture_camera", &k_CameraControlyeni::guitexture_camera)
+      .Field("degertik", &k_CameraControlyeni::degertik);
+}
+
+void k_CameraControlyeni::Update() {
+  // Touches only: on desktop the mouse arrives as finger 0.
+  const std::vector<haul::Touch>& touches = engine().input().touches;
+  for (const haul::Touch& t : touches) {
+    if (t.phase != haul::TouchPhase::Began || !guitexture_camera || !guitexture_camera->HitTest(t.position))
+      continue;
+    const std::int32_t v = degertik;
+    degertik = v + 1;
+    if (v == 1) {
+      if (cameramain) cameramain->SetActive(true);
+      if (camerayukari) camerayukari->SetActive(false);
+      if (auto* follow = cameramain ? cameramain->GetComponent<haul::FollowCamera>() : nullptr) {
+        follow->distance = kFollowDistance;
+        follow->height = kFollowHeight;
+      }
+      degertik = 0;
+    } else if (v == 0) {
+      if (cameramain) cameramain->SetActive(false);
+      if (camerayukari) camerayukari->SetActive(true);
+    }
+  }
+}
