@@ -8,7 +8,7 @@ namespace haul {
 
 // A byte offset into the bound buffer, in the pointer form GL takes it.
 inline const void* VertexOffset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the GL wants it so
 }
 
 // Feeds attribute `location` of the bound vertex array from `components` floats found

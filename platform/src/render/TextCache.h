@@ -10,7 +10,7 @@
 #include "GlTexture.h"
 #include "haul/core/Log.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace haul {
 
