@@ -2,13 +2,16 @@
 
 #include <haul/core/Behaviour.h>
 #include <haul/core/Resources.h>
+#include <haul/physics/Collider.h>
 #include <haul/physics/ConfigurableJoint.h>
 #include <haul/physics/RigidBody.h>
 #include <haul/render/ScreenPicture.h>
 #include <haul/scene/FieldTable.h>
 
-// The truck's coupling point for the trailer, with the hitch state the trailer's wheels and
-// the hitch button read. So far it only carries that state and its scene settings.
+// The truck's coupling point for the trailer. While the trailer's coupling point overlaps it
+// the hitch button shows its hitch picture and hitching is allowed; hitching hands the
+// trailer's joint the truck's body, unhitching takes it back. The trailer's wheels and the
+// hitch button read the state kept here.
 class k_EngancheCamion : public haul::BehaviourOf<k_EngancheCamion> {
  public:
   haul::Picture texturatDesenganchar;           // the button's unhitch picture
@@ -20,4 +23,16 @@ class k_EngancheCamion : public haul::BehaviourOf<k_EngancheCamion> {
   haul::Picture texturaEnganchar;               // the button's hitch picture
 
   static void Fields(haul::FieldTable<k_EngancheCamion>& t);
+
+  void Start() override;
+  void OnTriggerEnter(const haul::Collider& other) override;
+  void OnTriggerStay(const haul::Collider& other) override;
+  void OnTriggerExit(const haul::Collider& other) override;
+
+  void Enganchar();
+  void Desenganchar();
+
+ private:
+  // Our own coupling point meeting the trailer's, with the trailer not hitched yet.
+  bool TrailerInReach(const haul::Collider& other) const;
 };
