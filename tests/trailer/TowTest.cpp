@@ -24,6 +24,7 @@
 #include "haul/render/FollowCamera.h"
 #include "haul/render/ScreenPicture.h"
 #include "level/k_LevelManager.h"
+#include "support/DrivingScreen.h"
 #include "support/TestWorld.h"
 #include "trailer/k_BotonEngancharDesenganchar.h"
 #include "trailer/k_EngancheCamion.h"
@@ -33,19 +34,14 @@
 
 namespace {
 
+using namespace haul::testing::yard;
+
 using haul::InputSnapshot;
 using haul::Touch;
 using haul::TouchPhase;
 using haul::Vec2;
 using haul::Vec3;
 using haul::testing::TestWorld;
-
-// Middles of the controls on the default 1280 x 720 screen.
-const Vec2 kGas(1190, 130);
-const Vec2 kBrake(1050, 110);
-const Vec2 kLever(440, 130);
-const Vec2 kHitchButton(1140, 330);
-const Vec2 kCameraButton(1220, 660);
 
 // The trailer's parts hang below its root, which lies on its side (see TheYardIsSetUpForTheHitch).
 constexpr const char* kFrame = "Acoplado/Upright";
@@ -57,13 +53,6 @@ constexpr float kBedTop = 1.6f;  // metres above the trailer's ground line
 constexpr float kBedHalfWidth = 1.25f;
 constexpr float kBedFront = 1.0f;  // metres ahead of the kingpin
 constexpr float kBedRear = -8.0f;
-
-InputSnapshot Phone(std::vector<Touch> touches) {
-  InputSnapshot s;
-  s.platform = haul::Platform::Android;
-  s.touches = std::move(touches);
-  return s;
-}
 
 class Yard {
  public:

@@ -9,6 +9,7 @@
 
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
+#include "support/DrivingScreen.h"
 #include "support/TestWorld.h"
 #include "truck/k_PalancaCambios.h"
 #include "truck/k_PedalAcelerador.h"
@@ -17,6 +18,8 @@
 #include "truck/t_kontrolmobile.h"
 
 namespace {
+
+using namespace haul::testing::yard;
 
 using haul::InputSnapshot;
 using haul::Key;
@@ -32,11 +35,6 @@ constexpr const char* kControls = R"({"objects": [
   {"name": "MouseWheel", "active": false, "components": [{"type": "t_kontrol", "kolguitext": "Angle", "wheelTexture": "SteeringWheel"}]}
 ]})";
 
-// Middle of the gas pedal, the brake and the lever on a 1280 x 720 screen (bottom-left origin).
-const Vec2 kGas(1280 - 90, 130);
-const Vec2 kBrake(1280 - 230, 110);
-const Vec2 kLever(440, 130);
-
 class DrivingControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,12 +42,6 @@ class DrivingControlsTest : public ::testing::Test {
     world.Run(1, Phone({}));  // Start lays the wheels out
   }
 
-  InputSnapshot Phone(std::vector<Touch> touches) {
-    InputSnapshot s;
-    s.platform = Platform::Android;
-    s.touches = std::move(touches);
-    return s;
-  }
   k_PedalAcelerador& gas() { return world.Get<k_PedalAcelerador>("GUIGameControls/gaz"); }
   k_PedalFreno& brake() { return world.Get<k_PedalFreno>("GUIGameControls/fren"); }
   k_PalancaCambios& lever() { return world.Get<k_PalancaCambios>("GUIGameControls/kol"); }

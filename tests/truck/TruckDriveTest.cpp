@@ -20,10 +20,13 @@
 #include "haul/physics/RigidBody.h"
 #include "haul/render/ScreenText.h"
 #include "level/k_LevelManager.h"
+#include "support/DrivingScreen.h"
 #include "support/TestWorld.h"
 #include "truck/k_CamionManejo.h"
 
 namespace {
+
+using namespace haul::testing::yard;
 
 using haul::InputSnapshot;
 using haul::Key;
@@ -34,20 +37,9 @@ using haul::Vec2;
 using haul::Vec3;
 using haul::testing::TestWorld;
 
-// Middles of the accelerator and the lever on the default 1280 x 720 screen.
-const Vec2 kGas(1190, 130);
-const Vec2 kLever(440, 130);
-
 InputSnapshot Keys(std::initializer_list<Key> held) {
   InputSnapshot s;
   for (Key k : held) s.keysHeld[static_cast<std::size_t>(k)] = true;
-  return s;
-}
-
-InputSnapshot Phone(std::vector<Touch> touches) {
-  InputSnapshot s;
-  s.platform = Platform::Android;
-  s.touches = std::move(touches);
   return s;
 }
 
