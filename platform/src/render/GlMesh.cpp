@@ -4,19 +4,8 @@
 
 namespace haul {
 
-GlMesh::~GlMesh() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ibo_) glDeleteBuffers(1, &ibo_);
-}
-
 void GlMesh::Create() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  arrays_.Create(true);
   constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   FloatAttribute(0, 3, stride, offsetof(MeshVertex, position));
   FloatAttribute(1, 3, stride, offsetof(MeshVertex, normal));
@@ -31,11 +20,10 @@ void GlMesh::Create() {
 
 void GlMesh::Upload(const MeshVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                     std::size_t indexCount) {
-  if (!vao_) Create();
-  glBindVertexArray(vao_);
+  if (!arrays_.created()) Create();
+  arrays_.Bind();
   const std::size_t vBytes = vertexCount * sizeof(MeshVertex);
   const std::size_t iBytes = indexCount * sizeof(std::uint32_t);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vBytes > vboBytes_) {
     vboBytes_ = vBytes + vBytes / 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
@@ -51,8 +39,8 @@ void GlMesh::Upload(const MeshVertex* vertices, std::size_t vertexCount, const s
 }
 
 void GlMesh::Draw(GLuint instanceBuffer, std::size_t offset, GLsizei count) const {
-  if (!vao_ || indexCount_ == 0 || count <= 0) return;
-  glBindVertexArray(vao_);
+  if (!arrays_.created() || indexCount_ == 0 || count <= 0) return;
+  arrays_.Bind();
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
   for (GLuint column = 0; column < 4; ++column)

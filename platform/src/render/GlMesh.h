@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "GlVertexArray.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +25,6 @@ class GlMesh {
   GlMesh() = default;
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
-  ~GlMesh();
 
   // Replaces the mesh. Buffers grow when needed and are otherwise written in place, so a
   // mesh rebuilt often does not reallocate.
@@ -40,7 +41,7 @@ class GlMesh {
  private:
   void Create();
 
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GlVertexArray arrays_;
   std::size_t vboBytes_ = 0, iboBytes_ = 0;
   GLsizei indexCount_ = 0;
 };

@@ -31,18 +31,10 @@ void main() {
 
 }  // namespace
 
-LineDrawer::~LineDrawer() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-}
-
 bool LineDrawer::Init(std::string& error) {
   if (!program_.Build("lines", kLineVertex, kLineFragment, error)) return false;
   viewProj_ = program_.Uniform("uViewProj");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  arrays_.Create(false);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
   FloatAttribute(0, 3, stride, offsetof(Vertex, position));
   FloatAttribute(1, 4, stride, offsetof(Vertex, color));
@@ -66,8 +58,7 @@ void LineDrawer::Draw(const std::vector<WorldLine>& lines, const WorldView& view
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  arrays_.Bind();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices_.size()));

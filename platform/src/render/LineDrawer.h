@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlProgram.h"
+#include "GlVertexArray.h"
 #include "WorldView.h"
 #include "haul/render/WorldLine.h"
 
@@ -18,7 +19,6 @@ class LineDrawer {
   LineDrawer() = default;
   LineDrawer(const LineDrawer&) = delete;
   LineDrawer& operator=(const LineDrawer&) = delete;
-  ~LineDrawer();
 
   bool Init(std::string& error);
   void Draw(const std::vector<WorldLine>& lines, const WorldView& view);
@@ -32,7 +32,7 @@ class LineDrawer {
   };
   GlProgram program_;
   GLint viewProj_ = -1;
-  GLuint vao_ = 0, vbo_ = 0;
+  GlVertexArray arrays_;
   std::vector<Vertex> vertices_;
   int drawCalls_ = 0;
 };

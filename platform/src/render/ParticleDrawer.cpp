@@ -12,12 +12,6 @@
 
 namespace haul {
 
-ParticleDrawer::~ParticleDrawer() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ibo_) glDeleteBuffers(1, &ibo_);
-}
-
 bool ParticleDrawer::Build(Program& p, bool textured, std::string& error) {
   if (!p.gl.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error,
                   textured ? "#define TEXTURED\n" : ""))
@@ -34,16 +28,11 @@ bool ParticleDrawer::Build(Program& p, bool textured, std::string& error) {
 
 bool ParticleDrawer::Init(std::string& error) {
   if (!Build(puff_, false, error) || !Build(textured_, true, error)) return false;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  arrays_.Create(true);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
   FloatAttribute(0, 3, stride, offsetof(Vertex, position));
   FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
   FloatAttribute(2, 4, stride, offsetof(Vertex, color));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
   return true;
 }
@@ -71,7 +60,7 @@ void ParticleDrawer::Draw(const std::vector<const ParticleEmitter*>& emitters, c
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(vao_);
+  arrays_.Bind();
   glActiveTexture(GL_TEXTURE0);
 
   for (const auto& [distance, e] : byDistance) {
@@ -102,7 +91,6 @@ void ParticleDrawer::Draw(const std::vector<const ParticleEmitter*>& emitters, c
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                    indices.data(), GL_STATIC_DRAW);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
     if (bytes > vboBytes_) vboBytes_ = bytes * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlProgram.h"
+#include "GlVertexArray.h"
 #include "PictureCache.h"
 #include "WorldView.h"
 #include "haul/render/ParticleEmitter.h"
@@ -19,7 +20,6 @@ class ParticleDrawer {
   explicit ParticleDrawer(PictureCache& pictures) : pictures_(pictures) {}
   ParticleDrawer(const ParticleDrawer&) = delete;
   ParticleDrawer& operator=(const ParticleDrawer&) = delete;
-  ~ParticleDrawer();
 
   bool Init(std::string& error);
   void Draw(const std::vector<const ParticleEmitter*>& emitters, const WorldView& view,
@@ -42,7 +42,7 @@ class ParticleDrawer {
 
   PictureCache& pictures_;
   Program puff_, textured_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GlVertexArray arrays_;
   std::size_t vboBytes_ = 0;
   std::size_t quadCapacity_ = 0;
   std::vector<Vertex> vertices_;

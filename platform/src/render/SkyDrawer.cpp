@@ -19,12 +19,6 @@ constexpr float kRings[] = {-8, -2, 0, 2, 6, 14, 30, 55, 90};
 constexpr int kSegments = 24;
 }  // namespace
 
-SkyDrawer::~SkyDrawer() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ibo_) glDeleteBuffers(1, &ibo_);
-}
-
 bool SkyDrawer::Init(std::string& error) {
   if (!program_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   viewProj_ = program_.Uniform("uViewProj");
@@ -51,16 +45,11 @@ bool SkyDrawer::Init(std::string& error) {
       for (std::uint32_t i : {a, a + stride, a + 1, a + 1, a + stride, a + stride + 1}) indices.push_back(i);
     }
   indexCount_ = static_cast<GLsizei>(indices.size());
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  arrays_.Create(true);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(directions.size() * sizeof(Vec3)), directions.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
@@ -84,7 +73,7 @@ void SkyDrawer::Draw(const WorldView& view, const WorldLighting& lighting) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);  // seen from inside
   glDisable(GL_BLEND);
-  glBindVertexArray(vao_);
+  arrays_.Bind();
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

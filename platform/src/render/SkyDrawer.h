@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GlProgram.h"
+#include "GlVertexArray.h"
 #include "WorldView.h"
 
 namespace haul {
@@ -17,14 +18,13 @@ class SkyDrawer {
   SkyDrawer() = default;
   SkyDrawer(const SkyDrawer&) = delete;
   SkyDrawer& operator=(const SkyDrawer&) = delete;
-  ~SkyDrawer();
 
   bool Init(std::string& error);
   void Draw(const WorldView& view, const WorldLighting& lighting);
 
  private:
   GlProgram program_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GlVertexArray arrays_;
   GLsizei indexCount_ = 0;
   GLint viewProj_ = -1, top_ = -1, horizon_ = -1, ground_ = -1, sunDirection_ = -1, sunColor_ = -1;
 };

@@ -68,9 +68,6 @@ constexpr std::size_t kMaxQuads = 16384;
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ibo_) glDeleteBuffers(1, &ibo_);
   if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -82,11 +79,7 @@ bool SpriteBatch::Init(std::string& error) {
   image_.Use();
   glUniform1i(image_.Uniform("uTexture"), 0);
 
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  arrays_.Create(true);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
   FloatAttribute(0, 2, stride, offsetof(Vertex, position));
   FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
@@ -97,7 +90,6 @@ bool SpriteBatch::Init(std::string& error) {
   indices.reserve(kMaxQuads * 6);
   for (std::uint32_t q = 0; q < kMaxQuads; ++q)
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
@@ -230,8 +222,7 @@ void SpriteBatch::Submit() {
   glUniform2f(panelScreen_, screen_.x, screen_.y);
   image_.Use();
   glUniform2f(imageScreen_, screen_.x, screen_.y);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  arrays_.Bind();
   const std::size_t bytes = vertices_.size() * sizeof(Vertex);
   if (bytes > vboBytes_) vboBytes_ = bytes * 2;
   // A fresh store each time: the GL may still be drawing from the old one.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlProgram.h"
+#include "GlVertexArray.h"
 #include "haul/core/Math.h"
 #include "haul/gui/GuiDrawList.h"
 
@@ -70,7 +71,7 @@ class SpriteBatch {
 
   GlProgram image_, panel_;
   GLint imageScreen_ = -1, panelScreen_ = -1;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GlVertexArray arrays_;
   GLuint white_ = 0;
   std::size_t vboBytes_ = 0;
   std::vector<Vertex> vertices_;
