@@ -44,25 +44,6 @@ bool UnderXvfbAlready() {
   return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr;
 }
 
-// A window of that size with the renderer drawing the world's engine into it.
-struct Drawing {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  ::testing::AssertionResult Open(TestWorld& world, int width, int height) {
-    std::string error;
-    WindowSettings ws;
-    ws.width = width;
-    ws.height = height;
-    ws.vsync = false;
-    window = Window::Open(ws, world.log(), error);
-    if (!window) return ::testing::AssertionFailure() << error;
-    renderer = Renderer::Create(world.engine(), *window, world.log(), error);
-    if (!renderer) return ::testing::AssertionFailure() << error;
-    world.engine().AddSystem(renderer.get());
-    return ::testing::AssertionSuccess();
-  }
-};
-
 // Runs this suite again in a child under Xvfb when there is no display; false when the
 // caller should return (the child ran it, or there is nothing to run it in).
 bool NeedsChild(bool& skipped) {
@@ -85,19 +66,44 @@ bool NeedsChild(bool& skipped) {
   return true;
 }
 
-TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
+// The test world with a window of its own, and the renderer drawing the world's engine into
+// it. Members go in reverse: the renderer (which leaves the engine) before the window, and
+// both before the world.
+class WindowScreenshot : public ::testing::Test {
+ protected:
+  WindowScreenshot() { world.registry().Register<GuiPanels>("GuiPanels"); }
+
+  ::testing::AssertionResult Open(int width, int height) {
+    WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.vsync = false;
+    window_ = Window::Open(ws, world.log(), error);
+    if (!window_) return ::testing::AssertionFailure() << error;
+    renderer_ = Renderer::Create(world.engine(), *window_, world.log(), error);
+    if (!renderer_) return ::testing::AssertionFailure() << error;
+    world.engine().AddSystem(renderer_.get());
+    window = window_.get();
+    renderer = renderer_.get();
+    return ::testing::AssertionSuccess();
+  }
+
+  TestWorld world{std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets"};
+  std::string error;
+  Window* window = nullptr;
+  Renderer* renderer = nullptr;
+
+ private:
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   if (bool skipped = false; NeedsChild(skipped)) {
     if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
     return;
   }
-
-  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
-  world.registry().Register<GuiPanels>("GuiPanels");
-  std::string error;
-  Drawing drawing;
-  ASSERT_TRUE(drawing.Open(world, 640, 480));
-  Window* window = drawing.window.get();
-  Renderer* renderer = drawing.renderer.get();
+  ASSERT_TRUE(Open(640, 480));
 
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [50, 60, 120, 80]}]},
@@ -111,7 +117,6 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
   const auto png =
       std::filesystem::temp_directory_path() / ("haul-shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
-  world.engine().RemoveSystem(renderer);
 
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -151,18 +156,12 @@ TEST(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
 
 // An idle menu is left on the screen: a flat frame equal to the one shown is not drawn again,
 // while any change, a request, or a frame with a camera is.
-TEST(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
+TEST_F(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
   if (bool skipped = false; NeedsChild(skipped)) {
     if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
     return;
   }
-  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
-  world.registry().Register<GuiPanels>("GuiPanels");
-  std::string error;
-  Drawing drawing;
-  ASSERT_TRUE(drawing.Open(world, 320, 240));
-  Window* window = drawing.window.get();
-  Renderer* renderer = drawing.renderer.get();
+  ASSERT_TRUE(Open(320, 240));
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [10, 10, 40, 40]}]},
     {"name": "Label", "components": [{"type": "ScreenText", "text": "Menu", "fontSize": 20}]},
@@ -207,21 +206,15 @@ TEST(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
   eye->AddComponent<Camera>();
   EXPECT_TRUE(step()) << "a world with a camera";
   EXPECT_TRUE(step()) << "a world is drawn every frame";
-  world.engine().RemoveSystem(renderer);
 }
 
 // The tuning view's lines show over the world, through what stands in front of them.
-TEST(WindowScreenshot, LinesShowOverTheWorld) {
+TEST_F(WindowScreenshot, LinesShowOverTheWorld) {
   if (bool skipped = false; NeedsChild(skipped)) {
     if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
     return;
   }
-  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets");
-  std::string error;
-  Drawing drawing;
-  ASSERT_TRUE(drawing.Open(world, 320, 240));
-  Window* window = drawing.window.get();
-  Renderer* renderer = drawing.renderer.get();
+  ASSERT_TRUE(Open(320, 240));
   // A grey wall 5 m ahead of the eye, and a green line 10 m ahead, behind the wall.
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 0, 1]}]},
@@ -243,7 +236,6 @@ TEST(WindowScreenshot, LinesShowOverTheWorld) {
   const auto without =
       std::filesystem::temp_directory_path() / ("haul-nolines-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(without.string(), error)) << error;
-  world.engine().RemoveSystem(renderer);
 
   const auto load = [](const std::filesystem::path& path) {
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
