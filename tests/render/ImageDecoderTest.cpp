@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,28 +21,41 @@ Bytes Fixture(const std::string& name) {
   return Bytes{std::istreambuf_iterator<char>(in), {}};
 }
 
+// Byte by byte on purpose: GCC 12 at -O3 misreads vector::insert of a list and resize on a
+// freshly built vector as writes out of bounds (-Warray-bounds, -Wstringop-overflow).
+void Append(Bytes& b, std::initializer_list<std::uint8_t> bytes) {
+  for (const std::uint8_t v : bytes) b.push_back(v);
+}
+
+// Bytes after the header that are no image data.
+void Pad(Bytes& b) {
+  for (int i = 0; i < 64; ++i) b.push_back(0xAB);
+}
+
 void Put32(Bytes& b, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 // A PNG signature and IHDR claiming that size, followed by bytes that are no image data.
 Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
-  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes b;
+  Append(b, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
   Put32(b, 13);
-  b.insert(b.end(), {'I', 'H', 'D', 'R'});
+  Append(b, {'I', 'H', 'D', 'R'});
   Put32(b, width);
   Put32(b, height);
-  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-  b.resize(b.size() + 64, 0xAB);
+  Append(b, {8, 6, 0, 0, 0, 0, 0, 0, 0});
+  Pad(b);
   return b;
 }
 
 // SOI, an APP0 segment to step over, then a baseline frame header of that size.
 Bytes JpegHeader(int width, int height) {
-  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F', 0xFF, 0xFF, 0xC0, 0x00, 0x11, 0x08};
-  b.insert(b.end(), {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                     static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width)});
-  b.resize(b.size() + 64, 0xAB);
+  Bytes b;
+  Append(b, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F', 0xFF, 0xFF, 0xC0, 0x00, 0x11, 0x08});
+  Append(b, {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+             static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width)});
+  Pad(b);
   return b;
 }
 
