@@ -18,4 +18,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterUtilBehaviours(registry);
 }
 
+void ResetClassWideValues() {
+  ResetShellClassValues();
+  ResetLevelClassValues();
+}
+
 }  // namespace haul

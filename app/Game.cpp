@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ComponentCatalog.h"
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/RunReport.h"
@@ -17,10 +16,6 @@
 #include "haul/input/SdlInput.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/Window.h"
-
-#ifndef HAUL_SOURCE_ASSETS
-#define HAUL_SOURCE_ASSETS "assets"
-#endif
 
 namespace haul {
 
@@ -55,33 +50,23 @@ std::string Game::FindAssets(const std::string& requested) {
   std::error_code ec;
   const auto installed = ProgramFolder() / ".." / "share" / "haul" / "assets";
   if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal().string();
-  return HAUL_SOURCE_ASSETS;
+  return GameServices::SourceAssets();
 }
 
 Game::Game(const Options& options)
     : options_(options),
-      resources_(FindAssets(options.assets)),
+      services_({.assets = FindAssets(options.assets),
+                 .prefs = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath}),
       input_(options.screenWidth, options.screenHeight) {
-#ifdef HAUL_GENERATED_SOUNDS
-  // The source tree holds only the sound recipes; the build made the clips in its own folder.
-  if (std::error_code ec; std::filesystem::equivalent(resources_.root(), HAUL_SOURCE_ASSETS, ec))
-    resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
-#endif
-  prefs_ = PreferenceStore::Open(
-      options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath, log_);
-  RegisterAllComponents(registry_);
-  loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
-  engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
-  physics_ = std::make_unique<PhysicsWorld>(*engine_);
-  engine_->AddSystem(physics_.get());
-  engine_->SetPlatform(options.platform.value_or(Platform::Desktop));
-  engine_->SetScreenSize(options.screenWidth, options.screenHeight);
+  engine().SetPlatform(options.platform.value_or(Platform::Desktop));
+  engine().SetScreenSize(options.screenWidth, options.screenHeight);
 }
 
 bool Game::Start(std::ostream& err) {
-  const std::string scene = options_.scene.empty() ? FirstScene(resources_, log_) : options_.scene;
-  if (!engine_->LoadSceneNow(scene)) {
-    err << "haul: cannot start: " << loader_->lastError() << "\n";
+  const std::string scene =
+      options_.scene.empty() ? FirstScene(services_.resources(), services_.log()) : options_.scene;
+  if (!engine().LoadSceneNow(scene)) {
+    err << "haul: cannot start: " << services_.loader().lastError() << "\n";
     return false;
   }
   return true;
@@ -116,11 +101,11 @@ void Game::FeedScript(long long frame) {
 int Game::RunHeadless(std::ostream& out, std::ostream& err) {
   if (!OpenInputFiles(err)) return 2;
   long long frame = 0;
-  for (; frame < options_.frames && !engine_->quitRequested(); ++frame) {
+  for (; frame < options_.frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
-    engine_->RunFrame(options_.dt, input_.NextFrame(platform(), options_.dt));
+    engine().RunFrame(options_.dt, input_.NextFrame(platform(), options_.dt));
   }
-  if (options_.report) out << BuildRunReport(*engine_, frame).dump() << "\n";
+  if (options_.report) out << BuildRunReport(engine(), frame).dump() << "\n";
   return 0;
 }
 
@@ -131,7 +116,7 @@ void Game::ToggleWireframe(Renderer& renderer) {
     return;
   }
   renderer.SetLineSource([this](std::vector<WorldLine>& out) {
-    for (const PhysicsWorld::DebugLine& l : physics_->DebugLines())
+    for (const PhysicsWorld::DebugLine& l : services_.physics().DebugLines())
       out.push_back(WorldLine{l.from, l.to, l.color});
   });
 }
@@ -144,20 +129,20 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   ws.height = options_.windowHeight;
   ws.fullscreen = options_.fullscreen;
   ws.vsync = options_.maxFps != 0;
-  std::unique_ptr<Window> window = Window::Open(ws, log_, error);
+  std::unique_ptr<Window> window = Window::Open(ws, services_.log(), error);
   if (!window) {
     err << "haul: cannot open a window: " << error << " (--headless runs without one)\n";
     return 1;
   }
-  std::unique_ptr<Renderer> renderer = Renderer::Create(*engine_, *window, log_, error);
+  std::unique_ptr<Renderer> renderer = Renderer::Create(engine(), *window, services_.log(), error);
   if (!renderer) {
     err << "haul: cannot draw: " << error << "\n";
     return 1;
   }
-  engine_->AddSystem(renderer.get());
-  log_.Info("drawing with " + window->rendererName());
-  AudioSystem audio(*engine_, AudioSystem::Output::Device);
-  engine_->AddSystem(&audio);
+  engine().AddSystem(renderer.get());
+  services_.log().Info("drawing with " + window->rendererName());
+  AudioSystem audio(engine(), AudioSystem::Output::Device);
+  engine().AddSystem(&audio);
 
   const bool phone = platform() == Platform::Android || platform() == Platform::IPhone;
   SdlInput sdl({.mouseAsFinger = !phone, .mouseFingerOnly = phone});
@@ -174,8 +159,8 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const float dt = pacer.NextFrameSeconds();
     const InputSnapshot snapshot = input_.NextFrame(platform(), dt);
     if (snapshot.KeyDown(Key::F3)) ToggleWireframe(*renderer);
-    engine_->RunFrame(dt, snapshot);
-    const bool last = !open || engine_->quitRequested() || (frames >= 0 && frame + 1 == frames);
+    engine().RunFrame(dt, snapshot);
+    const bool last = !open || engine().quitRequested() || (frames >= 0 && frame + 1 == frames);
     if (last && !options_.screenshot.empty()) {
       renderer->Redraw();
       if (!window->SaveScreenshot(options_.screenshot, error)) {
@@ -187,15 +172,15 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)
-      if (std::string line = stats.Add(dt, work); !line.empty()) log_.Info(line);
+      if (std::string line = stats.Add(dt, work); !line.empty()) services_.log().Info(line);
     if (last) {
       ++frame;
       break;
     }
   }
-  engine_->RemoveSystem(&audio);
-  engine_->RemoveSystem(renderer.get());
-  if (options_.report) out << BuildRunReport(*engine_, frame).dump() << "\n";
+  engine().RemoveSystem(&audio);
+  engine().RemoveSystem(renderer.get());
+  if (options_.report) out << BuildRunReport(engine(), frame).dump() << "\n";
   return code;
 }
 

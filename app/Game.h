@@ -5,17 +5,12 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/GameServices.h"
 #include "haul/core/Engine.h"
-#include "haul/core/Log.h"
-#include "haul/core/Resources.h"
 #include "haul/input/InputRecorder.h"
 #include "haul/input/InputState.h"
 #include "haul/input/ScriptedInput.h"
-#include "haul/physics/PhysicsWorld.h"
-#include "haul/prefs/PreferenceStore.h"
 #include "haul/render/Renderer.h"
-#include "haul/scene/ComponentRegistry.h"
-#include "haul/scene/SceneLoader.h"
 
 namespace haul {
 
@@ -31,20 +26,14 @@ class Game {
   int RunHeadless(std::ostream& out, std::ostream& err);
   int RunWindowed(std::ostream& out, std::ostream& err);
 
-  Engine& engine() { return *engine_; }
+  Engine& engine() { return services_.engine(); }
 
   // Where the game's data is: --assets, $HAUL_ASSETS, next to the program, or the source tree.
   static std::string FindAssets(const std::string& requested);
 
  private:
   Options options_;
-  Log log_;
-  Resources resources_;
-  std::unique_ptr<PreferenceStore> prefs_;
-  ComponentRegistry registry_;
-  std::unique_ptr<SceneLoader> loader_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<PhysicsWorld> physics_;  // after the engine: it leaves the engine first
+  GameServices services_;
   // Opens --input and --record; false with the reason on `err`.
   bool OpenInputFiles(std::ostream& err);
   // Hands one event to the frame being gathered, and to the recording.

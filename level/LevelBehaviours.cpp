@@ -5,3 +5,7 @@
 void RegisterLevelBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_LevelManager>("k_LevelManager");
 }
+
+void ResetLevelClassValues() {
+  k_LevelManager::ResetClassValues();
+}

@@ -16,6 +16,10 @@ namespace {
 // writes no key, and nextLevel (-1 + 1) points at no level.
 constexpr std::int32_t kNotALevel = -1;
 
+// The last level that keeps stars and can be unlocked. It is the rule's own limit, fixed with
+// the preference keys, not the menus' count of levels.
+constexpr std::int32_t kLastCountedLevel = 22;
+
 void Show(haul::SceneObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -53,6 +57,11 @@ void k_LevelManager::Fields(haul::FieldTable<k_LevelManager>& t) {
       .Field("resultLabel", &k_LevelManager::resultLabel)
       .Field("tcamera", &k_LevelManager::tcamera)
       .Field("tpause", &k_LevelManager::tpause);
+}
+
+void k_LevelManager::ResetClassValues() {
+  nextLevel = 0;
+  gameEnded = false;
 }
 
 void k_LevelManager::Start() {
@@ -102,7 +111,8 @@ void k_LevelManager::Win() {
   const int stars = time >= timeFor3Stars ? 3 : time >= timeFor2Stars ? 2 : 1;
   haul::PreferenceStore& prefs = engine().prefs();
   // The last win counts, not the best one.
-  if (level >= 1 && level <= 22) prefs.SetString(prefkeys::LevelStarKey(level), std::to_string(stars));
+  if (level >= 1 && level <= kLastCountedLevel)
+    prefs.SetString(prefkeys::LevelStarKey(level), std::to_string(stars));
 
   if (starsResult) starsResult->texture = engine().resources().LoadPicture("Stars_" + std::to_string(stars));
 
@@ -113,7 +123,7 @@ void k_LevelManager::Win() {
     if (resultLabel)
       resultLabel->text = english ? "You've unlocked all levels!" : "Tebrikler! Tum leveleri bitirdiniz..";
     Show(GUIButtonNextLevel, false);
-  } else if (level >= 0 && level <= 21) {
+  } else if (level >= 0 && level < kLastCountedLevel) {
     prefs.SetString(prefkeys::LevelKey(level + 1), "unlocked");
   }
 }

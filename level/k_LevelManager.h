@@ -34,6 +34,8 @@ class k_LevelManager : public haul::BehaviourOf<k_LevelManager> {
   static inline std::int32_t nextLevel = 0;
   // True from a win or loss until the next level starts; the controls stop reacting then.
   static inline bool gameEnded = false;
+  // Back to the values a fresh process starts with.
+  static void ResetClassValues();
 
   static void Fields(haul::FieldTable<k_LevelManager>& t);
 

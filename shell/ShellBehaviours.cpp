@@ -7,3 +7,7 @@ void RegisterShellBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_GameManager>("k_GameManager");
   registry.Register<k_LoadLevel>("k_LoadLevel");
 }
+
+void ResetShellClassValues() {
+  k_GameManager::ResetClassValues();
+}

@@ -6,6 +6,11 @@ void k_GameManager::Fields(haul::FieldTable<k_GameManager>& t) {
   t.Field("karar", &k_GameManager::karar);
 }
 
+void k_GameManager::ResetClassValues() {
+  totalLevels = 0;
+  levelToLoad.clear();
+}
+
 void k_GameManager::Start() {
   totalLevels = 22;
 }

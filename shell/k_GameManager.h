@@ -10,11 +10,12 @@
 // the values the menus hand to the level scenes.
 class k_GameManager : public haul::BehaviourOf<k_GameManager> {
  public:
-  // The last level; a win there unlocks nothing. Inline so the level code can read it
-  // without linking the menus.
+  // The last level; a win there unlocks nothing. 0 until a menu scene has started.
   static inline std::int32_t totalLevels = 0;
   // The scene the loading screen opens next.
   static inline std::string levelToLoad;
+  // Back to the values a fresh process starts with.
+  static void ResetClassValues();
 
   bool karar = false;  // the back key was pressed: return to the main page
 

@@ -22,9 +22,6 @@ struct RunResult {
 };
 
 RunResult Haul(const std::vector<std::string>& args) {
-  k_LevelManager::gameEnded = false;
-  k_LevelManager::nextLevel = 0;
-  k_GameManager::totalLevels = 0;
   std::ostringstream out, err;
   RunResult r;
   r.code = Game::Main(args, out, err);

@@ -15,8 +15,8 @@ TEST(SceneSmoke, EveryShippedSceneLoadsAndRuns) {
   for (const auto& entry : std::filesystem::directory_iterator(TestWorld::DefaultAssets() + "/scenes")) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
-    k_GameManager::levelToLoad = "level_0";  // what "loading" opens
     TestWorld world;
+    k_GameManager::levelToLoad = "level_0";  // what "loading" opens
     ASSERT_TRUE(world.engine().LoadSceneNow(name)) << world.loader().lastError();
     world.Run(180);
     for (const auto& line : world.log().lines())
@@ -24,8 +24,6 @@ TEST(SceneSmoke, EveryShippedSceneLoadsAndRuns) {
     ++scenes;
   }
   EXPECT_GE(scenes, 2);
-  k_LevelManager::gameEnded = false;
-  k_GameManager::levelToLoad.clear();
 }
 
 }  // namespace

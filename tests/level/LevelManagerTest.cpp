@@ -26,13 +26,6 @@ std::string YardText() {
 
 class LevelManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    k_LevelManager::gameEnded = false;
-    k_LevelManager::nextLevel = 0;
-    k_GameManager::totalLevels = 0;
-    k_GameManager::levelToLoad.clear();
-  }
-
   // The practice yard's objects under another scene name, so the level number can be chosen.
   k_LevelManager& LoadYardAs(TestWorld& world, const std::string& scene) {
     EXPECT_TRUE(world.LoadText(YardText(), scene)) << world.loader().lastError();
@@ -157,8 +150,8 @@ TEST_F(LevelManagerTest, KeysWrittenByLevelNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    k_GameManager::totalLevels = 22;
     TestWorld world;
+    k_GameManager::totalLevels = 22;
     k_LevelManager& lm = LoadYardAs(world, c.scene);
     world.Run(1);
     lm.Win();
@@ -180,8 +173,8 @@ TEST_F(LevelManagerTest, AWinOutsideTheNumberedLevelsCountsForNothing) {
   for (const char* scene : {"level", "level_", "level_x", "level_7a", "level_+7", "level_ 7",
                             "level_99999999999", "level_2147483647", "level_-"}) {
     SCOPED_TRACE(scene);
-    k_LevelManager::nextLevel = 9;
     TestWorld world;
+    k_LevelManager::nextLevel = 9;
     k_LevelManager& lm = LoadYardAs(world, scene);
     world.Run(1);
     lm.Win();

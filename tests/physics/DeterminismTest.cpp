@@ -9,6 +9,7 @@
 
 #include "haul/physics/PhysicsWorld.h"
 #include "physics/PhysicsScene.h"
+#include "support/ChildProcess.h"
 
 namespace haul::testing {
 namespace {
@@ -47,10 +48,9 @@ TEST(PhysicsDeterminism, SameStateStepForStepInAFreshProcess) {
   const std::vector<std::uint64_t> here = RunPile();
   ASSERT_NE(here.front(), here.back());  // it does move
   const auto file = std::filesystem::temp_directory_path() / ("haul_hash_" + std::to_string(getpid()));
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = "HAUL_PHYSICS_HASH_FILE='" + file.string() + "' '" + self +
-                              "' --gtest_filter=PhysicsDeterminism.WritesHashesForAFreshProcess >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ChildResult child = RunTestsAgain("PhysicsDeterminism.WritesHashesForAFreshProcess",
+                                          {{"HAUL_PHYSICS_HASH_FILE", file.string()}});
+  ASSERT_TRUE(child.Passed()) << child.output;
   std::ifstream in(file);
   std::vector<std::uint64_t> there;
   for (std::uint64_t h; in >> h;) there.push_back(h);

@@ -4,7 +4,6 @@
 // each test runs itself again under xvfb-run (Mesa's software renderer); without xvfb-run it
 // is reported skipped.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -21,6 +20,7 @@
 #include "haul/render/Renderer.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/Window.h"
+#include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
 // The GL drivers and the X libraries keep a few allocations for the life of the process.
@@ -30,38 +30,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace haul::testing {
 namespace {
-
-constexpr const char* kChildMark = "HAUL_RENDER_TEST_CHILD";
-
-// With no display, runs the current test again under xvfb-run and reports its result here.
-// Returns true when the test was handled that way; `skip` then says why it could not run.
-bool RanUnderXvfb(std::string& skip) {
-  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;
-  if (std::getenv(kChildMark)) {
-    ADD_FAILURE() << "xvfb-run started the test without a display";
-    return true;
-  }
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    skip = "no display and no xvfb-run (Debian package xvfb): nothing to draw in";
-    return true;
-  }
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = std::string(kChildMark) +
-                              "=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                              "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << "cannot start xvfb-run";
-    return true;
-  }
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under xvfb-run:\n" << output;
-  return true;
-}
 
 // A GUI box drawn every pass, so the frame has a GUI layer over the pictures.
 class GuiBoxProbe : public BehaviourOf<GuiBoxProbe> {
@@ -154,11 +122,7 @@ class Drawn {
 };
 
 TEST(ScreenDrawing, EveryPixelAHitTestClaimsShowsThatPicture) {
-  std::string skip;
-  if (RanUnderXvfb(skip)) {
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    return;
-  }
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
   Drawn d("screen");
   ASSERT_TRUE(d.ok());
   ASSERT_TRUE(d.Frame());
@@ -208,11 +172,7 @@ TEST(ScreenDrawing, EveryPixelAHitTestClaimsShowsThatPicture) {
 }
 
 TEST(WorldDrawing, CameraShowsPlusXOnTheRightTheSkyAboveAndTheGroundBelow) {
-  std::string skip;
-  if (RanUnderXvfb(skip)) {
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    return;
-  }
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
   Drawn d("world");
   ASSERT_TRUE(d.ok());
   ASSERT_TRUE(d.Frame());

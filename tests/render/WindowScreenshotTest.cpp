@@ -14,6 +14,7 @@
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/Window.h"
+#include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
 namespace haul::testing {
@@ -38,32 +39,6 @@ Rgb PixelAt(SDL_Surface* s, int x, int yFromTop) {
   const auto* row = static_cast<const Uint8*>(s->pixels) + yFromTop * s->pitch;
   const Uint8* p = row + x * 4;
   return Rgb{p[0], p[1], p[2]};
-}
-
-bool UnderXvfbAlready() {
-  return std::getenv("HAUL_SCREENSHOT_CHILD") != nullptr;
-}
-
-// Runs this suite again in a child under Xvfb when there is no display; false when the
-// caller should return (the child ran it, or there is nothing to run it in).
-bool NeedsChild(bool& skipped) {
-  skipped = false;
-  if (std::getenv("DISPLAY")) return false;
-  if (UnderXvfbAlready()) {
-    ADD_FAILURE() << "xvfb-run gave no display";
-    return true;
-  }
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    skipped = true;
-    return true;
-  }
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string cmd = "HAUL_SCREENSHOT_CHILD=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 800x600x24' '" +
-                          self + "' --gtest_filter=WindowScreenshot." + name + " >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0)
-      << "the test failed in the Xvfb window; run it under xvfb-run to see why";
-  return true;
 }
 
 // The test world with a window of its own, and the renderer drawing the world's engine into
@@ -99,10 +74,7 @@ class WindowScreenshot : public ::testing::Test {
 };
 
 TEST_F(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
-  if (bool skipped = false; NeedsChild(skipped)) {
-    if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
-    return;
-  }
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
   ASSERT_TRUE(Open(640, 480));
 
   ASSERT_TRUE(world.LoadText(R"({"objects": [
@@ -157,10 +129,7 @@ TEST_F(WindowScreenshot, PicturesAndGuiLandWhereTheirRectanglesSay) {
 // An idle menu is left on the screen: a flat frame equal to the one shown is not drawn again,
 // while any change, a request, or a frame with a camera is.
 TEST_F(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
-  if (bool skipped = false; NeedsChild(skipped)) {
-    if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
-    return;
-  }
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
   ASSERT_TRUE(Open(320, 240));
   ASSERT_TRUE(world.LoadText(R"({"objects": [
     {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [10, 10, 40, 40]}]},
@@ -210,10 +179,7 @@ TEST_F(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
 
 // The tuning view's lines show over the world, through what stands in front of them.
 TEST_F(WindowScreenshot, LinesShowOverTheWorld) {
-  if (bool skipped = false; NeedsChild(skipped)) {
-    if (skipped) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
-    return;
-  }
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
   ASSERT_TRUE(Open(320, 240));
   // A grey wall 5 m ahead of the eye, and a green line 10 m ahead, behind the wall.
   ASSERT_TRUE(world.LoadText(R"({"objects": [

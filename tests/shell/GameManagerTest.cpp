@@ -16,10 +16,6 @@ constexpr const char* kMenu =
 
 class GameManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    k_GameManager::totalLevels = 0;
-    k_GameManager::levelToLoad.clear();
-  }
   TestWorld w;
 };
 

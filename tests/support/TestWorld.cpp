@@ -2,47 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
-
-#include "app/ComponentCatalog.h"
 
 namespace haul::testing {
 
 std::string TestWorld::DefaultAssets() {
-  return std::string(HAUL_TEST_FIXTURES) + "/../assets";
+  return GameServices::SourceAssets();
 }
 
 TestWorld::TestWorld(std::string assetsRoot)
-    : resources_(std::move(assetsRoot)), prefs_(PreferenceStore::Open(":memory:", log_)) {
-  // The game's assets hold only the sound recipes; the build made the clips elsewhere.
-  if (std::error_code ec; std::filesystem::equivalent(resources_.root(), DefaultAssets(), ec))
-    resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
-  RegisterAllComponents(registry_);
-  loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
-  engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
-  physics_ = std::make_unique<PhysicsWorld>(*engine_);
-  engine_->AddSystem(physics_.get());
-}
+    : services_({.assets = std::move(assetsRoot), .prefs = ":memory:", .echoLog = false}) {}
 
 void TestWorld::Load(const std::string& scene) {
-  ASSERT_TRUE(engine_->LoadSceneNow(scene)) << loader_->lastError();
+  ASSERT_TRUE(engine().LoadSceneNow(scene)) << loader().lastError();
 }
 
 bool TestWorld::LoadText(std::string_view json, const std::string& sceneName) {
   std::vector<std::unique_ptr<SceneObject>> roots;
-  if (!loader_->BuildFromText(json, sceneName + ".json", *engine_, roots)) return false;
-  engine_->SetScene(sceneName, std::move(roots));
+  if (!loader().BuildFromText(json, sceneName + ".json", engine(), roots)) return false;
+  engine().SetScene(sceneName, std::move(roots));
   return true;
 }
 
 void TestWorld::Run(int frames, const InputSnapshot& snapshot, float dt) {
-  for (int i = 0; i < frames; ++i) engine_->RunFrame(dt, snapshot);
+  for (int i = 0; i < frames; ++i) engine().RunFrame(dt, snapshot);
 }
 
 SceneObject& TestWorld::Object(std::string_view path) {
-  SceneObject* o = engine_->FindObject(path);
+  SceneObject* o = engine().FindObject(path);
   if (!o) Missing(path);
   return *o;
 }

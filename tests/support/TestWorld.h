@@ -4,30 +4,28 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameServices.h"
 #include "haul/core/Engine.h"
 #include "haul/input/InputSnapshot.h"
-#include "haul/physics/PhysicsWorld.h"
-#include "haul/prefs/PreferenceStore.h"
-#include "haul/scene/ComponentRegistry.h"
-#include "haul/scene/SceneLoader.h"
 
 namespace haul::testing {
 
-// The real engine with every game class registered, the game's assets, a throwaway
-// preference store and a quiet log: what a test needs to load a scene and run frames.
+// The game's own services (every game class registered, the class-wide values fresh) over
+// the game's assets or a fixture folder, with a throwaway preference store and a quiet log:
+// what a test needs to load a scene and run frames.
 class TestWorld {
  public:
   explicit TestWorld(std::string assetsRoot = DefaultAssets());
 
   static std::string DefaultAssets();
 
-  Engine& engine() { return *engine_; }
-  Log& log() { return log_; }
-  PreferenceStore& prefs() { return *prefs_; }
-  ComponentRegistry& registry() { return registry_; }
-  SceneLoader& loader() { return *loader_; }
-  Resources& resources() { return resources_; }
-  PhysicsWorld& physics() { return *physics_; }
+  Engine& engine() { return services_.engine(); }
+  Log& log() { return services_.log(); }
+  PreferenceStore& prefs() { return services_.prefs(); }
+  ComponentRegistry& registry() { return services_.registry(); }
+  SceneLoader& loader() { return services_.loader(); }
+  Resources& resources() { return services_.resources(); }
+  PhysicsWorld& physics() { return services_.physics(); }
 
   // Loads a scene of the game's assets at once; fails the test if it is refused.
   void Load(const std::string& scene);
@@ -52,13 +50,7 @@ class TestWorld {
  private:
   [[noreturn]] void Missing(std::string_view path);
 
-  Log log_{false};
-  Resources resources_;
-  std::unique_ptr<PreferenceStore> prefs_;
-  ComponentRegistry registry_;
-  std::unique_ptr<SceneLoader> loader_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<PhysicsWorld> physics_;  // after the engine: it leaves the engine first
+  GameServices services_;
 };
 
 // A snapshot with one touch in it.

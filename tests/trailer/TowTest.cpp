@@ -57,7 +57,6 @@ constexpr float kBedRear = -8.0f;
 class Yard {
  public:
   Yard() {
-    k_LevelManager::gameEnded = false;
     w.Load("level_0");
   }
 
@@ -168,7 +167,6 @@ TEST(TowTest, TheProgramRunsTheSameDriveFromAScript) {
   const std::string script = ::testing::TempDir() + "tow-" + std::to_string(::getpid()) + ".txt";
   std::ofstream(script) << s.str();
 
-  k_LevelManager::gameEnded = false;
   std::ostringstream out, err;
   const int code =
       haul::Game::Main({"--headless", "--platform", "android", "--scene", "level_0", "--frames",

@@ -35,7 +35,6 @@ TEST(TrailerCrashTest, EverythingButTheGroundAndTheTrailersOwnThingsEndsTheLevel
   };
   for (const Case& c : {Case{"road", true}, Case{"Terrain", true}, Case{"BoxCollider", true},
                         Case{"Ground", false}, Case{"Acoplado", false}}) {
-    k_LevelManager::gameEnded = false;
     TestWorld w;
     ASSERT_TRUE(w.LoadText(Bench(c.slab))) << w.loader().lastError();
     w.Run(60);  // a fall of half a metre, then resting
@@ -48,7 +47,6 @@ TEST(TrailerCrashTest, EverythingButTheGroundAndTheTrailersOwnThingsEndsTheLevel
 }
 
 TEST(TrailerCrashTest, AfterTheLevelHasEndedAContactDoesNothing) {
-  k_LevelManager::gameEnded = false;
   TestWorld w;
   ASSERT_TRUE(w.LoadText(Bench("road"))) << w.loader().lastError();
   w.Run(1);

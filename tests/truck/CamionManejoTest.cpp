@@ -48,7 +48,6 @@ constexpr const char* kHangingTruck = R"({"objects": [
 class CamionManejoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    k_LevelManager::gameEnded = false;
     Load(w);
   }
   static void Load(TestWorld& world) {

@@ -54,7 +54,6 @@ struct Drive {
 class TruckDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    k_LevelManager::gameEnded = false;
     w.Load("level_0");
   }
 
@@ -186,7 +185,6 @@ class TruckDriveHeadless : public ::testing::Test {
 
   nlohmann::json Run(const std::string& script, int frames, const char* platform = "desktop") {
     std::ofstream(script_) << script;
-    k_LevelManager::gameEnded = false;
     std::ostringstream out, err;
     const int code =
         haul::Game::Main({"--headless", "--platform", platform, "--scene", "level_0", "--frames",

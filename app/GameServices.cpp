@@ -1,0 +1,32 @@
+#include "app/GameServices.h"
+
+#include <filesystem>
+
+#include "app/ComponentCatalog.h"
+
+#ifndef HAUL_SOURCE_ASSETS
+#define HAUL_SOURCE_ASSETS "assets"
+#endif
+
+namespace haul {
+
+std::string GameServices::SourceAssets() {
+  return HAUL_SOURCE_ASSETS;
+}
+
+GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), resources_(settings.assets) {
+  ResetClassWideValues();
+#ifdef HAUL_GENERATED_SOUNDS
+  // The source tree holds only the sound recipes; the build made the clips in its own folder.
+  if (std::error_code ec; std::filesystem::equivalent(resources_.root(), HAUL_SOURCE_ASSETS, ec))
+    resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
+#endif
+  prefs_ = PreferenceStore::Open(settings.prefs, log_);
+  RegisterAllComponents(registry_);
+  loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
+  engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
+  engine_->AddSystem(physics_.get());
+}
+
+}  // namespace haul

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "haul/core/Engine.h"
+#include "haul/core/Log.h"
+#include "haul/core/Resources.h"
+#include "haul/physics/PhysicsWorld.h"
+#include "haul/prefs/PreferenceStore.h"
+#include "haul/scene/ComponentRegistry.h"
+#include "haul/scene/SceneLoader.h"
+
+namespace haul {
+
+// The services every run of the game stands on, wired once: the log, the game's data, the
+// preference store, every component class, the scene loader, the engine and its physics.
+// The game and the test world both build on this, so what a test drives is what a player gets.
+// Making one also puts the game's class-wide values back to their starting values, so a run
+// in a process that already ran another (tests) starts as a fresh process would.
+class GameServices {
+ public:
+  struct Settings {
+    std::string assets;   // the data folder
+    std::string prefs;    // the preference store's file, or ":memory:"
+    bool echoLog = true;  // log lines to stderr as well
+  };
+
+  explicit GameServices(const Settings& settings);
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+  Log& log() { return log_; }
+  Resources& resources() { return resources_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  ComponentRegistry& registry() { return registry_; }
+  SceneLoader& loader() { return *loader_; }
+  Engine& engine() { return *engine_; }
+  PhysicsWorld& physics() { return *physics_; }
+
+  // The game's own data in the source tree, where the build's tests and a run from the build
+  // folder find it.
+  static std::string SourceAssets();
+
+ private:
+  Log log_;
+  Resources resources_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  ComponentRegistry registry_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PhysicsWorld> physics_;  // after the engine: it leaves the engine first
+};
+
+}  // namespace haul

@@ -1,0 +1,126 @@
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace haul::testing {
+
+namespace {
+
+// Set in a child started by RunWithDisplay, so a child without a display fails instead of
+// starting another child.
+constexpr const char* kDisplayChildMark = "HAUL_TEST_DISPLAY_CHILD";
+
+bool HaveProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  for (std::string_view rest = path; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (dir.empty()) continue;
+    if (::access((std::string(dir) + "/" + name).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+ChildResult RunTestsAgain(const std::string& filter,
+                          const std::vector<std::pair<std::string, std::string>>& environment,
+                          const std::vector<std::string>& wrapper) {
+  ChildResult result;
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) {
+    result.output = "cannot find this test program: " + ec.message();
+    return result;
+  }
+
+  // An argument vector and an environment of our own: nothing goes through a shell, and the
+  // child is started without touching this process's environment.
+  std::vector<std::string> args = wrapper;
+  args.push_back(self);
+  args.push_back("--gtest_filter=" + filter);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry = *e;
+    bool replaced = false;
+    for (const auto& [name, value] : environment)
+      if (entry.substr(0, entry.find('=')) == name) replaced = true;
+    if (!replaced) env.emplace_back(entry);
+  }
+  for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    result.output = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return result;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  if (spawned != 0) {
+    ::close(pipeFds[0]);
+    result.output = "cannot start " + args.front() + ": " + std::strerror(spawned);
+    return result;
+  }
+  result.started = true;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    result.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+DisplayRun RunWithDisplay(int screenWidth, int screenHeight) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return DisplayRun::Here;
+  if (std::getenv(kDisplayChildMark)) {
+    ADD_FAILURE() << "xvfb-run started the test without a display";
+    return DisplayRun::RanInChild;
+  }
+  if (!HaveProgram("xvfb-run")) return DisplayRun::Unavailable;
+  const std::string screen =
+      "-screen 0 " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+  const ChildResult child =
+      RunTestsAgain(CurrentTestName(), {{kDisplayChildMark, "1"}, {"LP_NUM_THREADS", "2"}},
+                    {"xvfb-run", "-a", "-s", screen});
+  EXPECT_TRUE(child.Passed()) << "under xvfb-run (exit " << child.exitCode << "):\n" << child.output;
+  return DisplayRun::RanInChild;
+}
+
+}  // namespace haul::testing
