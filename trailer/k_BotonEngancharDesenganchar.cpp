@@ -1,6 +1,7 @@
 #include "trailer/k_BotonEngancharDesenganchar.h"
 
 #include <haul/core/Engine.h>
+#include <haul/render/PicturePress.h>
 #include <haul/render/ScreenPicture.h>
 
 void k_BotonEngancharDesenganchar::Fields(haul::FieldTable<k_BotonEngancharDesenganchar>& t) {
@@ -11,14 +12,7 @@ void k_BotonEngancharDesenganchar::Update() {
   // The coupling hides this picture while the trailer is out of reach, and a hidden picture
   // is never hit.
   const auto* picture = object().GetComponent<haul::ScreenPicture>();
-  if (!picture) return;
-  const haul::InputSnapshot& input = engine().input();
-  if (input.IsPhone()) {
-    for (const haul::Touch& t : input.touches)
-      if (t.phase == haul::TouchPhase::Began && picture->HitTest(t.position)) Press();
-    return;
-  }
-  if (input.mouseDown && picture->HitTest(input.mousePosition)) Press();
+  for (int n = haul::PressesOn(picture, engine().input(), haul::PressRule{}); n > 0; --n) Press();
 }
 
 void k_BotonEngancharDesenganchar::Press() {

@@ -2,6 +2,7 @@
 
 #include <haul/core/Engine.h>
 #include <haul/render/FollowCamera.h>
+#include <haul/render/PicturePress.h>
 
 namespace {
 constexpr float kFollowDistance = 12;  // metres behind the target after coming back
@@ -16,11 +17,9 @@ void k_CameraControlyeni::Fields(haul::FieldTable<k_CameraControlyeni>& t) {
 }
 
 void k_CameraControlyeni::Update() {
-  // Touches only: on desktop the mouse arrives as finger 0.
-  const std::vector<haul::Touch>& touches = engine().input().touches;
-  for (const haul::Touch& t : touches) {
-    if (t.phase != haul::TouchPhase::Began || !guitexture_camera || !guitexture_camera->HitTest(t.position))
-      continue;
+  // Touches only, on every platform: on desktop the mouse arrives as finger 0.
+  constexpr haul::PressRule kTap{haul::TouchPress::Began, haul::DesktopPress::Touches};
+  for (int n = haul::PressesOn(guitexture_camera, engine().input(), kTap); n > 0; --n) {
     const std::int32_t v = degertik;
     degertik = v + 1;
     if (v == 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <haul/input/InputSnapshot.h>
+#include <haul/render/PicturePress.h>
 #include <haul/render/ScreenPicture.h>
 
 // What both pedals do every frame: shown released (alpha 0.42), then pressed (alpha 0.35)

@@ -1,6 +1,7 @@
 #include "truck/k_PalancaCambios.h"
 
 #include <haul/core/Engine.h>
+#include <haul/render/PicturePress.h>
 
 void k_PalancaCambios::Fields(haul::FieldTable<k_PalancaCambios>& t) {
   t.Field("texturaReverse", &k_PalancaCambios::texturaReverse)
@@ -10,14 +11,9 @@ void k_PalancaCambios::Fields(haul::FieldTable<k_PalancaCambios>& t) {
 }
 
 void k_PalancaCambios::Update() {
-  if (!gTexture) return;
-  const haul::InputSnapshot& input = engine().input();
-  if (input.IsPhone()) {
-    for (const haul::Touch& t : input.touches)
-      if (t.phase == haul::TouchPhase::Ended && gTexture->HitTest(t.position)) Toggle();
-    return;
-  }
-  if (input.mouseDown && gTexture->HitTest(input.mousePosition)) Toggle();
+  // A finger lifted over the lever moves it, every one of them; the mouse at its press.
+  constexpr haul::PressRule kLever{haul::TouchPress::Ended, haul::DesktopPress::ButtonDown};
+  for (int n = haul::PressesOn(gTexture, engine().input(), kLever); n > 0; --n) Toggle();
 }
 
 void k_PalancaCambios::Toggle() {
