@@ -42,6 +42,13 @@ std::string FirstScene(const Resources& resources, Log& log) {
   return it->get<std::string>();
 }
 
+// A phone has no mouse: there it is a finger and nothing else (--phone on a desktop). Elsewhere
+// it is also finger 0, so controls that read touches only work with it, headless too.
+MouseAsFinger MouseAsFingerFor(Platform platform) {
+  const bool phone = platform == Platform::Android || platform == Platform::IPhone;
+  return phone ? MouseAsFinger::Only : MouseAsFinger::Also;
+}
+
 }  // namespace
 
 std::string Game::FindAssets(const std::string& requested) {
@@ -57,7 +64,8 @@ Game::Game(const Options& options)
     : options_(options),
       services_({.assets = FindAssets(options.assets),
                  .prefs = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath}),
-      input_(options.screenWidth, options.screenHeight) {
+      input_(options.screenWidth, options.screenHeight,
+             MouseAsFingerFor(options.platform.value_or(Platform::Desktop))) {
   engine().SetPlatform(options.platform.value_or(Platform::Desktop));
   engine().SetScreenSize(options.screenWidth, options.screenHeight);
 }
@@ -144,8 +152,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   AudioSystem audio(engine(), AudioSystem::Output::Device);
   engine().AddSystem(&audio);
 
-  const bool phone = platform() == Platform::Android || platform() == Platform::IPhone;
-  SdlInput sdl({.mouseAsFinger = !phone, .mouseFingerOnly = phone});
+  SdlInput sdl;
   FramePacer pacer(options_.maxFps);
   FrameStats stats;
   // A screenshot run stops after its frames; an ordinary one goes on until closed.

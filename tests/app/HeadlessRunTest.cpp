@@ -87,6 +87,30 @@ TEST(HeadlessRun, ScriptedInputIsReadAndRecordedInTheSameFormat) {
   std::filesystem::remove(recording);
 }
 
+TEST(HeadlessRun, AScriptedClickOnTheCameraButtonSwitchesTheViewAsInAWindow) {
+  // The camera button reads touches only; a click reaches it as finger 0 on desktop and in
+  // phone mode alike, and the recording keeps the click as a click.
+  const auto script = TempFile("click.txt");
+  std::ofstream(script) << "10 mouse 1220 660 down\n12 mouse 1220 660 up\n";
+  for (const char* platform : {"desktop", "android"}) {
+    SCOPED_TRACE(platform);
+    const auto recording = TempFile("click-recorded.txt");
+    const RunResult r =
+        Haul({"--headless", "--scene", "level_0", "--frames", "20", "--prefs", ":memory:", "--platform",
+              platform, "--input", script.string(), "--record", recording.string(), "--report"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.report["objects"]["Main Camera"]["active"], false);
+    EXPECT_EQ(r.report["objects"]["CameraAbove"]["active"], true);
+    std::ifstream in(recording);
+    std::string recorded, line;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '#') recorded += line + "\n";
+    EXPECT_EQ(recorded, "10 mouse 1220 660 down\n12 mouse 1220 660 up\n");
+    std::filesystem::remove(recording);
+  }
+  std::filesystem::remove(script);
+}
+
 TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;

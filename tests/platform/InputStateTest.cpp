@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace haul {
@@ -231,6 +233,60 @@ TEST(InputNamesTest, KeyAndPlatformNamesGoBothWays) {
     EXPECT_EQ(PlatformFromName(PlatformName(p)), p);
   EXPECT_EQ(PlatformName(Platform::IPhone), "iphone");
   EXPECT_FALSE(PlatformFromName("windows"));
+}
+
+TEST(InputStateMouse, TheMouseIsAlsoFingerZeroOnDesktopOnlyAFingerOnAPhoneAndAMouseOtherwise) {
+  struct Case {
+    MouseAsFinger mode;
+    bool mouse;   // the snapshot's mouse fields follow the button
+    bool finger;  // finger 0 follows it
+  };
+  for (const Case& c : {Case{MouseAsFinger::Also, true, true}, Case{MouseAsFinger::Only, false, true},
+                        Case{MouseAsFinger::No, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    InputState input(1280, 720, c.mode);
+    const auto frame = [&](std::initializer_list<InputEvent> events) {
+      for (const auto& e : events) input.Push(e);
+      return input.NextFrame(Platform::Desktop, kDt);
+    };
+    const auto finger = [&](const InputSnapshot& s) -> std::optional<std::pair<TouchPhase, Vec2>> {
+      for (const auto& t : s.touches)
+        if (t.fingerId == 0) return std::pair(t.phase, t.position);
+      return std::nullopt;
+    };
+    // Finger 0 as it should be, when the mode makes one.
+    const auto want = [&](TouchPhase phase, Vec2 at) -> std::optional<std::pair<TouchPhase, Vec2>> {
+      if (!c.finger) return std::nullopt;
+      return std::pair(phase, at);
+    };
+
+    auto s = frame({E::MouseButtonEvent({10, 20}, true)});
+    EXPECT_EQ(s.mouseDown, c.mouse);
+    EXPECT_EQ(s.mousePosition, c.mouse ? Vec2(10, 20) : Vec2(0, 0));
+    EXPECT_EQ(finger(s), want(TouchPhase::Began, Vec2(10, 20)));
+    s = frame({E::MouseMoveEvent({30, 20})});
+    EXPECT_EQ(finger(s), want(TouchPhase::Moved, Vec2(30, 20)));
+    s = frame({});
+    EXPECT_EQ(finger(s), want(TouchPhase::Stationary, Vec2(30, 20)));
+    s = frame({E::MouseButtonEvent({30, 20}, false)});
+    EXPECT_EQ(s.mouseUp, c.mouse);
+    EXPECT_EQ(finger(s), want(TouchPhase::Ended, Vec2(30, 20)));
+    EXPECT_TRUE(frame({E::MouseMoveEvent({40, 20})}).touches.empty()) << "no finger while the button is up";
+
+    // A click between two frames is seen as a tap, as a real finger's would be.
+    s = frame({E::MouseButtonEvent({5, 5}, true), E::MouseButtonEvent({5, 5}, false)});
+    EXPECT_EQ(finger(s), want(TouchPhase::Began, Vec2(5, 5)));
+    EXPECT_EQ(finger(frame({})), want(TouchPhase::Ended, Vec2(5, 5)));
+
+    // The window losing focus takes the finger; the button's later release lifts nothing.
+    frame({E::MouseButtonEvent({7, 7}, true)});
+    s = frame({E::TouchEvent(0, TouchPhase::Canceled, {7, 7})});
+    EXPECT_EQ(finger(s), want(TouchPhase::Canceled, Vec2(7, 7)));
+    s = frame({E::MouseButtonEvent({7, 7}, false)});
+    EXPECT_EQ(finger(s), std::nullopt);
+    s = frame({E::MouseButtonEvent({8, 8}, true)});
+    EXPECT_EQ(finger(s), want(TouchPhase::Began, Vec2(8, 8))) << "and the next press is a new touch";
+  }
 }
 
 }  // namespace

@@ -32,27 +32,29 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
-TEST(SdlEventTranslator, TheMouseIsAlsoFingerZeroOnDesktopAndOnlyAFingerOnAPhone) {
-  for (bool phone : {false, true}) {
-    SdlEventTranslator t({.mouseAsFinger = !phone, .mouseFingerOnly = phone});
-    t.SetSizes(640, 360, 1280, 720);  // a high-density screen: two pixels a point
-    std::vector<InputEvent> out;
-    t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 100, 60), out);
-    t.Translate(Mouse(SDL_MOUSEMOTION, 110, 60), out);
-    t.Translate(Mouse(SDL_MOUSEBUTTONUP, 110, 60), out);
-    std::vector<InputEvent> want;
-    if (!phone) want.push_back(InputEvent::MouseButtonEvent({200, 600}, true));
-    want.push_back(InputEvent::TouchEvent(0, TouchPhase::Began, {200, 600}));
-    if (!phone) want.push_back(InputEvent::MouseMoveEvent({220, 600}));
-    want.push_back(InputEvent::TouchEvent(0, TouchPhase::Moved, {220, 600}));
-    if (!phone) want.push_back(InputEvent::MouseButtonEvent({220, 600}, false));
-    want.push_back(InputEvent::TouchEvent(0, TouchPhase::Ended, {220, 600}));
-    EXPECT_EQ(out, want) << (phone ? "phone" : "desktop");
-  }
+TEST(SdlEventTranslator, TheMouseStaysAMouseInDrawablePixelsAndLosingFocusCancelsItsFinger) {
+  SdlEventTranslator t;
+  t.SetSizes(640, 360, 1280, 720);  // a high-density screen: two pixels a point
+  std::vector<InputEvent> out;
+  t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 100, 60), out);
+  t.Translate(Mouse(SDL_MOUSEMOTION, 110, 60), out);
+  t.Translate(Mouse(SDL_MOUSEBUTTONUP, 110, 60), out);
+  t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 120, 60, SDL_BUTTON_MIDDLE), out);  // not the game's
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  t.Translate(focus, out);  // nothing held: nothing to cancel
+  t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 120, 60), out);
+  t.Translate(focus, out);
+  EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::MouseButtonEvent({200, 600}, true),
+                                          InputEvent::MouseMoveEvent({220, 600}),
+                                          InputEvent::MouseButtonEvent({220, 600}, false),
+                                          InputEvent::MouseButtonEvent({240, 600}, true),
+                                          InputEvent::TouchEvent(0, TouchPhase::Canceled, {240, 600})}));
 }
 
 TEST(SdlEventTranslator, FingersKeepSmallStableIdsAndTouchMadeMouseEventsAreDropped) {
-  SdlEventTranslator t({});
+  SdlEventTranslator t;
   t.SetSizes(1280, 720, 1280, 720);
   std::vector<InputEvent> out;
   t.Translate(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f), out);
@@ -73,7 +75,7 @@ TEST(SdlEventTranslator, FingersKeepSmallStableIdsAndTouchMadeMouseEventsAreDrop
 }
 
 TEST(SdlEventTranslator, KeysBackKeyFocusLossAndQuit) {
-  SdlEventTranslator t({});
+  SdlEventTranslator t;
   std::vector<InputEvent> out;
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr float kKeyAxisSpeed = 3;       // axis units per second
 constexpr float kMouseAxisScale = 0.1f;  // axis units per pixel of pointer motion
+constexpr int kMouseFinger = 0;          // the window's touches are numbered from 1
 
 float MoveTowards(float value, float target, float maxStep) {
   if (std::fabs(target - value) <= maxStep) return target;
@@ -17,8 +18,8 @@ float MoveTowards(float value, float target, float maxStep) {
 
 }  // namespace
 
-InputState::InputState(int screenWidth, int screenHeight)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+InputState::InputState(int screenWidth, int screenHeight, MouseAsFinger mouseAsFinger)
+    : mouseAsFinger_(mouseAsFinger), screenWidth_(screenWidth), screenHeight_(screenHeight) {}
 
 void InputState::Push(const InputEvent& event) {
   switch (event.kind) {
@@ -31,19 +32,15 @@ void InputState::Push(const InputEvent& event) {
       return;
     }
     case InputEvent::Kind::MouseMove:
-      MovePointer(event.position);
-      return;
     case InputEvent::Kind::MouseButton:
-      MovePointer(event.position);
-      if (event.button == InputEvent::Button::Right) {
-        rightMouseHeld_ = event.down;
-        return;
-      }
-      if (event.down && !mouseHeld_) mouseDown_ = true;
-      if (!event.down && mouseHeld_) mouseUp_ = true;
-      mouseHeld_ = event.down;
+      PushMouse(event);
       return;
     case InputEvent::Kind::Touch:
+      // The system may take finger 0 away (a window losing focus); the button's release then
+      // has no finger left to lift.
+      if (event.fingerId == kMouseFinger &&
+          (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Canceled))
+        mouseFingerDown_ = false;
       PushTouch(event);
       return;
     case InputEvent::Kind::Text:
@@ -53,6 +50,27 @@ void InputState::Push(const InputEvent& event) {
       screenWidth_ = event.width;
       screenHeight_ = event.height;
       return;
+  }
+}
+
+void InputState::PushMouse(const InputEvent& event) {
+  const bool left = event.kind == InputEvent::Kind::MouseButton && event.button == InputEvent::Button::Left;
+  if (mouseAsFinger_ != MouseAsFinger::Only) {
+    MovePointer(event.position);
+    if (event.kind == InputEvent::Kind::MouseButton && !left) rightMouseHeld_ = event.down;
+    if (left) {
+      if (event.down && !mouseHeld_) mouseDown_ = true;
+      if (!event.down && mouseHeld_) mouseUp_ = true;
+      mouseHeld_ = event.down;
+    }
+  }
+  if (mouseAsFinger_ == MouseAsFinger::No) return;
+  if (left && event.down != mouseFingerDown_) {
+    mouseFingerDown_ = event.down;
+    PushTouch(InputEvent::TouchEvent(kMouseFinger, event.down ? TouchPhase::Began : TouchPhase::Ended,
+                                     event.position));
+  } else if (event.kind == InputEvent::Kind::MouseMove && mouseFingerDown_) {
+    PushTouch(InputEvent::TouchEvent(kMouseFinger, TouchPhase::Moved, event.position));
   }
 }
 

@@ -36,7 +36,7 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
   }
 }
 
-constexpr int kMouseFinger = 0;
+constexpr int kMouseFinger = 0;  // the finger InputState makes of the mouse
 
 }  // namespace
 
@@ -76,15 +76,13 @@ void SdlEventTranslator::CancelAll(std::vector<InputEvent>& out) {
   for (const auto& [sdl, ours] : fingers_)
     out.push_back(InputEvent::TouchEvent(ours, TouchPhase::Canceled, lastFingerPosition_[ours]));
   fingers_.clear();
-  if (mouseFingerDown_) {
-    out.push_back(
-        InputEvent::TouchEvent(kMouseFinger, TouchPhase::Canceled, lastFingerPosition_[kMouseFinger]));
-    mouseFingerDown_ = false;
-  }
+  // The finger the held mouse button stands for goes too; the button itself is released when
+  // its own release arrives.
+  if (leftButtonHeld_)
+    out.push_back(InputEvent::TouchEvent(kMouseFinger, TouchPhase::Canceled, lastMousePosition_));
 }
 
 bool SdlEventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
-  const bool mouseIsFinger = settings_.mouseAsFinger || settings_.mouseFingerOnly;
   switch (e.type) {
     case SDL_QUIT:
       return false;
@@ -100,11 +98,8 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& 
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       const Vec2 p = FromWindow(e.motion.x, e.motion.y);
-      if (!settings_.mouseFingerOnly) out.push_back(InputEvent::MouseMoveEvent(p));
-      if (mouseIsFinger && mouseFingerDown_) {
-        out.push_back(InputEvent::TouchEvent(kMouseFinger, TouchPhase::Moved, p));
-        lastFingerPosition_[kMouseFinger] = p;
-      }
+      out.push_back(InputEvent::MouseMoveEvent(p));
+      lastMousePosition_ = p;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -113,17 +108,13 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& 
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       const Vec2 p = FromWindow(e.button.x, e.button.y);
       if (e.button.button == SDL_BUTTON_RIGHT) {
-        if (!settings_.mouseFingerOnly)
-          out.push_back(InputEvent::MouseButtonEvent(p, down, InputEvent::Button::Right));
+        out.push_back(InputEvent::MouseButtonEvent(p, down, InputEvent::Button::Right));
         break;
       }
       if (e.button.button != SDL_BUTTON_LEFT) break;
-      if (!settings_.mouseFingerOnly) out.push_back(InputEvent::MouseButtonEvent(p, down));
-      if (mouseIsFinger && down != mouseFingerDown_) {
-        out.push_back(InputEvent::TouchEvent(kMouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, p));
-        mouseFingerDown_ = down;
-        lastFingerPosition_[kMouseFinger] = p;
-      }
+      out.push_back(InputEvent::MouseButtonEvent(p, down));
+      leftButtonHeld_ = down;
+      lastMousePosition_ = p;
       break;
     }
     case SDL_FINGERDOWN:

@@ -11,19 +11,11 @@
 namespace haul {
 
 // Turns SDL's events into the engine's input events: positions in drawable pixels from the
-// bottom left, touch fingers with small ids that stay the same for a touch's life, and, on
-// desktop, the left mouse button presented as finger 0 as well, so touch-only controls work
-// with a mouse. SDL's mouse events made up from touches are dropped, so a touch never
-// counts twice.
+// bottom left, and touch fingers with small ids (from 1) that stay the same for a touch's
+// life. SDL's mouse events made up from touches are dropped, so a touch never counts twice.
+// The mouse stays a mouse here: InputState makes it finger 0 for every source alike.
 class SdlEventTranslator {
  public:
-  struct Settings {
-    bool mouseAsFinger = true;     // desktop: the mouse is also finger 0
-    bool mouseFingerOnly = false;  // phone mode: the mouse is a finger and nothing else
-  };
-
-  explicit SdlEventTranslator(Settings settings) : settings_(settings) {}
-
   // The window's size in its own coordinates and in drawable pixels (they differ on
   // high-density screens).
   void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
@@ -37,10 +29,10 @@ class SdlEventTranslator {
   int FingerFor(SDL_FingerID id, bool create);
   void CancelAll(std::vector<InputEvent>& out);
 
-  Settings settings_;
   int windowWidth_ = 1280, windowHeight_ = 720;
   int drawableWidth_ = 1280, drawableHeight_ = 720;
-  bool mouseFingerDown_ = false;
+  bool leftButtonHeld_ = false;
+  Vec2 lastMousePosition_{0, 0};
   std::map<SDL_FingerID, int> fingers_;  // SDL's finger -> our id (1, 2, ...; 0 is the mouse)
   std::map<int, Vec2> lastFingerPosition_;
 };

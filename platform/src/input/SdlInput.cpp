@@ -7,15 +7,14 @@
 namespace haul {
 
 struct SdlInput::Impl {
-  explicit Impl(Settings s) : translator({s.mouseAsFinger, s.mouseFingerOnly}) {}
   SdlEventTranslator translator;
   int drawableWidth = 0, drawableHeight = 0;
   std::vector<InputEvent> events;
 };
 
-SdlInput::SdlInput(Settings settings) : impl_(std::make_unique<Impl>(settings)) {
-  // Touches must not also arrive as mouse events, nor the mouse as touches: we present the
-  // mouse as a finger ourselves, exactly once.
+SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) {
+  // Touches must not also arrive as mouse events, nor the mouse as touches: the input state
+  // presents the mouse as a finger itself, exactly once.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_StartTextInput();

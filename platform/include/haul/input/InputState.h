@@ -11,6 +11,15 @@
 
 namespace haul {
 
+// How the left mouse button reaches the game. Every source (the window's events, a script, a
+// recording) passes through here, so a scripted click does what a real one does.
+enum class MouseAsFinger {
+  No,    // the mouse only
+  Also,  // desktop: the mouse, and finger 0 while the left button is held, so touch-only
+         // controls work with a mouse
+  Only   // phone mode: finger 0 and nothing else, as a phone has no mouse
+};
+
 // Folds raw input events into one snapshot per frame. Push every event of a frame, then
 // NextFrame closes the frame and hands out what the behaviours will see during it.
 //
@@ -21,7 +30,8 @@ namespace haul {
 // two frames is still seen as Began, then Ended. Moves and ends of unknown fingers are dropped.
 class InputState {
  public:
-  explicit InputState(int screenWidth = 1280, int screenHeight = 720);
+  explicit InputState(int screenWidth = 1280, int screenHeight = 720,
+                      MouseAsFinger mouseAsFinger = MouseAsFinger::No);
 
   void Push(const InputEvent& event);
   // frameSeconds drives the easing of the key axes; 0 (a paused frame) leaves them where they are.
@@ -35,6 +45,7 @@ class InputState {
     std::optional<TouchPhase> phase;  // set by an event of this frame; none means Stationary
   };
 
+  void PushMouse(const InputEvent& event);
   void PushTouch(const InputEvent& event);
   TrackedTouch* FindTouch(int fingerId);
   bool IsWaiting(int fingerId) const;
@@ -45,7 +56,9 @@ class InputState {
   std::vector<TrackedTouch> touches_;       // in the order the fingers began
   std::vector<InputEvent> waitingTouches_;  // touch events held back for the next frame
 
-  bool mouseKnown_ = false;  // no pointer event yet: the first one must not read as a jump
+  MouseAsFinger mouseAsFinger_;
+  bool mouseFingerDown_ = false;  // finger 0 is the mouse's and is on the screen
+  bool mouseKnown_ = false;       // no pointer event yet: the first one must not read as a jump
   bool mouseHeld_ = false;
   bool mouseDown_ = false;
   bool mouseUp_ = false;

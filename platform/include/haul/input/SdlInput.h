@@ -9,15 +9,11 @@ namespace haul {
 
 // The live input source of a windowed run: drains the window system's event queue once per
 // frame into input events (see InputEvent), including a screen-size event whenever the
-// window's drawable size changes.
+// window's drawable size changes. The mouse arrives as a mouse; InputState decides whether
+// it is also a finger.
 class SdlInput {
  public:
-  struct Settings {
-    bool mouseAsFinger = true;     // desktop: the left mouse button is also finger 0
-    bool mouseFingerOnly = false;  // phone mode: the mouse is finger 0 and nothing else
-  };
-
-  explicit SdlInput(Settings settings);
+  SdlInput();
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
