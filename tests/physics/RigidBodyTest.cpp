@@ -6,10 +6,6 @@
 namespace haul::testing {
 namespace {
 
-TEST(PhysicsBuild, UsesSinglePrecisionThroughout) {
-  EXPECT_EQ(PhysicsWorld::ScalarBytes(), 4);
-}
-
 TEST(RigidBodyTest, FallsOneLibraryStepPerFixedStep) {
   TestWorld w;
   SceneObject* ball = AddBox(w, "Ball", Vec3(0, 100, 0), Vec3(1), 2);

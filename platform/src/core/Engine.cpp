@@ -292,15 +292,6 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
   return found;
 }
 
-std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> out;
-  for (const auto& root : roots_)
-    ForEachInTree(*root, [&](SceneObject& o) {
-      if (o.tag_ == tag && o.activeInHierarchy() && !o.destroyed_) out.push_back(&o);
-    });
-  return out;
-}
-
 SceneObject* Engine::FindObject(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);

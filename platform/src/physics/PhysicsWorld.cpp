@@ -697,10 +697,6 @@ std::int64_t PhysicsWorld::stepCount() const {
   return impl_->steps;
 }
 
-int PhysicsWorld::ScalarBytes() {
-  return int(sizeof(btScalar));
-}
-
 std::vector<PhysicsWorld::DebugLine> PhysicsWorld::DebugLines() const {
   std::vector<DebugLine> lines;
   LineCollector drawer;

@@ -81,7 +81,6 @@ class Engine {
   void Destroy(SceneObject* object);
   // First active object with the tag, in scene order; null if none.
   SceneObject* FindWithTag(std::string_view tag) const;
-  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
   // The object at a "/"-separated path of names from the scene root, active or not.
   SceneObject* FindObject(std::string_view path) const;
 
@@ -111,7 +110,8 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void OpenURL(std::string url);
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-  // Where opened URLs go besides the record (the desktop opens a browser).
+  // Where opened URLs go besides the record; with none set (headless runs, tests, and the
+  // desktop until it has an opener) they are only recorded.
   void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
   // Life-cycle plumbing used by SceneObject.

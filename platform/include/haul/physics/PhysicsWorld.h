@@ -41,8 +41,6 @@ class PhysicsWorld : public EngineSystem {
   // A fingerprint of every body's pose and velocities, for determinism checks.
   std::uint64_t StateHash() const;
   std::int64_t stepCount() const;
-  // sizeof the simulation's scalar: the whole build uses one precision.
-  static int ScalarBytes();
 
   // Line segments of the colliders, wheel rays and joints, world space, for a wireframe view.
   struct DebugLine {
