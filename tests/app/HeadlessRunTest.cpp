@@ -37,6 +37,15 @@ std::filesystem::path TempFile(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("haul-test-" + std::to_string(::getpid()) + "-" + name);
 }
 
+// The event lines of a scripted input file, without its comments.
+std::string Events(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string events, line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') events += line + "\n";
+  return events;
+}
+
 TEST(HeadlessRun, TheYardTimesOutAfterNinetySecondsAndWritesNothing) {
   const RunResult r =
       Haul({"--headless", "--scene", "level_0", "--frames", "5520", "--prefs", ":memory:", "--report"});
@@ -78,11 +87,7 @@ TEST(HeadlessRun, ScriptedInputIsReadAndRecordedInTheSameFormat) {
       Haul({"--headless", "--scene", "level_0", "--frames", "12", "--prefs", ":memory:", "--platform",
             "android", "--input", script.string(), "--record", recording.string(), "--report"});
   ASSERT_EQ(r.code, 0) << r.err;
-  std::ifstream in(recording);
-  std::string recorded, line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') recorded += line + "\n";
-  EXPECT_EQ(recorded, "0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n");
+  EXPECT_EQ(Events(recording), "0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n");
   std::filesystem::remove(script);
   std::filesystem::remove(recording);
 }
@@ -101,11 +106,7 @@ TEST(HeadlessRun, AScriptedClickOnTheCameraButtonSwitchesTheViewAsInAWindow) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.report["objects"]["Main Camera"]["active"], false);
     EXPECT_EQ(r.report["objects"]["CameraAbove"]["active"], true);
-    std::ifstream in(recording);
-    std::string recorded, line;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] != '#') recorded += line + "\n";
-    EXPECT_EQ(recorded, "10 mouse 1220 660 down\n12 mouse 1220 660 up\n");
+    EXPECT_EQ(Events(recording), "10 mouse 1220 660 down\n12 mouse 1220 660 up\n");
     std::filesystem::remove(recording);
   }
   std::filesystem::remove(script);
