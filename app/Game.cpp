@@ -113,7 +113,7 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
     FeedScript(frame);
     engine().RunFrame(options_.dt, input_.NextFrame(platform(), options_.dt));
   }
-  if (options_.report) out << BuildRunReport(engine(), frame).dump() << "\n";
+  if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return 0;
 }
 
@@ -187,7 +187,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   }
   engine().RemoveSystem(&audio);
   engine().RemoveSystem(renderer.get());
-  if (options_.report) out << BuildRunReport(engine(), frame).dump() << "\n";
+  if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return code;
 }
 

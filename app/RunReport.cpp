@@ -46,6 +46,10 @@ void Walk(const SceneObject& o, const std::string& parentPath, PathNames& names,
 
 }  // namespace
 
+std::string RunReportLine(const Engine& engine, long long frames) {
+  return BuildRunReport(engine, frames).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   nlohmann::json report;
   report["scene"] = engine.sceneName();

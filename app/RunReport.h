@@ -12,4 +12,9 @@ namespace haul {
 // joined by "/"; a path that repeats gets "#2", "#3", ... in scene order.
 nlohmann::json BuildRunReport(const Engine& engine, long long frames);
 
+// The report as one line of JSON. Texts are the player's and the disk's (a slogan, a stored
+// key, a path in a log line) and need not be UTF-8: bytes that are not become U+FFFD, so the
+// report is always written and always valid JSON.
+std::string RunReportLine(const Engine& engine, long long frames);
+
 }  // namespace haul

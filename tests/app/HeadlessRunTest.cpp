@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "haul/prefs/PreferenceStore.h"
 #include "level/k_LevelManager.h"
 #include "shell/k_GameManager.h"
 
@@ -87,7 +89,8 @@ TEST(HeadlessRun, ScriptedInputIsReadAndRecordedInTheSameFormat) {
       Haul({"--headless", "--scene", "level_0", "--frames", "12", "--prefs", ":memory:", "--platform",
             "android", "--input", script.string(), "--record", recording.string(), "--report"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Events(recording), "0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n");
+  EXPECT_EQ(Events(recording),
+            "0 touch 1 began 100 200\n3 touch 1 ended 100 200\n5 key W down\n9 key W up\n");
   std::filesystem::remove(script);
   std::filesystem::remove(recording);
 }
@@ -142,25 +145,48 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   std::filesystem::remove(badScript);
 }
 
+void RemoveStore(const std::filesystem::path& store) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(store.string() + suffix);
+}
+
+// A preference store file holding what `write` puts in it, as an earlier run left it.
+std::filesystem::path StoreWith(const std::string& name, const std::function<void(PreferenceStore&)>& write) {
+  const auto store = TempFile(name);
+  RemoveStore(store);
+  Options o;
+  o.headless = true;
+  o.prefsPath = store.string();
+  Game game(o);
+  write(game.engine().prefs());
+  return store;
+}
+
 TEST(HeadlessRun, PreferencesWrittenInOneRunAreThereInTheNext) {
-  const auto store = TempFile("prefs.db");
-  std::filesystem::remove(store);
-  {
-    Options o;
-    o.headless = true;
-    o.prefsPath = store.string();
-    o.scene = "level_0";
-    Game game(o);
-    std::ostringstream err;
-    ASSERT_TRUE(game.Start(err)) << err.str();
-    game.engine().prefs().SetString("dil", "tr");
-  }
+  const auto store = StoreWith("prefs.db", [](PreferenceStore& prefs) { prefs.SetString("dil", "tr"); });
   const RunResult r =
       Haul({"--headless", "--scene", "level_0", "--frames", "1", "--prefs", store.string(), "--report"});
   EXPECT_EQ(r.report["prefs"]["dil"], "tr");
-  std::filesystem::remove(store);
-  std::filesystem::remove(store.string() + "-wal");
-  std::filesystem::remove(store.string() + "-shm");
+  RemoveStore(store);
+}
+
+TEST(HeadlessRun, TextThatIsNotUtf8IsReportedWithReplacementCharacters) {
+  // A slogan typed on another device, and a key, with bytes that are no UTF-8.
+  const auto store = StoreWith("latin1.db", [](PreferenceStore& prefs) {
+    prefs.SetString("dil", "tr");  // the Turkish game shows the slogan
+    prefs.SetString("yazi", "K\xF6ln \xFF");
+    prefs.SetString("k\xE9y", "1");
+  });
+  const RunResult r =
+      Haul({"--headless", "--scene", "level_0", "--frames", "2", "--prefs", store.string(), "--report"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_TRUE(r.report.is_object()) << r.out;
+  EXPECT_EQ(r.report["prefs"]["yazi"], "K\uFFFDln \uFFFD");
+  EXPECT_EQ(r.report["prefs"]["k\uFFFDy"], "1");
+  bool slogan = false;
+  for (const auto& [path, text] : r.report["texts"].items()) slogan |= text == "K\uFFFDln \uFFFD";
+  EXPECT_TRUE(slogan) << "the truck's panel shows the stored slogan: " << r.report["texts"].dump();
+  RemoveStore(store);
 }
 
 }  // namespace
