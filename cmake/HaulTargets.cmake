@@ -12,7 +12,17 @@ endif()
 if(HAUL_SANITIZE)
   target_compile_options(haul_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(haul_options INTERFACE -fsanitize=address,undefined)
+  file(READ ${PROJECT_SOURCE_DIR}/cmake/lsan.supp HAUL_LSAN_SUPPRESSIONS)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp.in ${CMAKE_BINARY_DIR}/LsanSuppressions.cpp @ONLY)
 endif()
+
+# haul_program(TARGET) for every executable: in a sanitizer build it carries the leak
+# checker's suppressions of the libraries below us.
+function(haul_program target)
+  if(HAUL_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/LsanSuppressions.cpp)
+  endif()
+endfunction()
 
 # haul_game_library(NAME) builds one subsystem folder of game code. Game code sees
 # the platform's public headers only, never its libraries' headers.
@@ -39,6 +49,7 @@ function(haul_test_suite label)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(tests_${label} ${ARG_SOURCES})
   target_link_libraries(tests_${label} PRIVATE ${ARG_LIBS} haul::testsupport GTest::gtest GTest::gtest_main haul::options)
+  haul_program(tests_${label})
   gtest_discover_tests(tests_${label} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

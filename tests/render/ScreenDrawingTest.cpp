@@ -23,11 +23,6 @@
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
-// The GL drivers and the X libraries keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libfontconfig\nleak:libdbus\n";
-}
-
 namespace haul::testing {
 namespace {
 
