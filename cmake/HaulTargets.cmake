@@ -24,9 +24,24 @@ function(haul_program target)
   endif()
 endfunction()
 
-# haul_game_library(NAME) builds one subsystem folder of game code. Game code sees
-# the platform's public headers only, never its libraries' headers.
+# Game code sees the platform's public headers (platform/include) and the game's own folders,
+# nothing else: not platform/src, app/, tests/ nor the libraries the platform wraps. The game's
+# folders reach it through one generated include root that holds a link to each of them, so
+# "truck/k_CamionManejo.h" is found and "platform/src/..." is not.
+set(HAUL_GAME_INCLUDE ${CMAKE_BINARY_DIR}/game-include)
+file(MAKE_DIRECTORY ${HAUL_GAME_INCLUDE})
+# Links left by folders that are gone (only links: never what they point at).
+file(GLOB haul_stale_links LIST_DIRECTORIES true ${HAUL_GAME_INCLUDE}/*)
+foreach(link ${haul_stale_links})
+  if(IS_SYMLINK ${link})
+    file(REMOVE ${link})
+  endif()
+endforeach()
+
+# haul_game_library(NAME [LIBS...]) builds one subsystem folder of game code, NAME, and
+# adds the folder to the game's include root.
 function(haul_game_library name)
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${HAUL_GAME_INCLUDE}/${name} SYMBOLIC)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(haul_${name} STATIC ${sources})
@@ -35,10 +50,10 @@ function(haul_game_library name)
   endif()
   add_library(haul::${name} ALIAS haul_${name})
   if(sources)
-    target_include_directories(haul_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(haul_${name} PUBLIC ${HAUL_GAME_INCLUDE})
     target_link_libraries(haul_${name} PUBLIC haul::platform ${ARGN} PRIVATE haul::options)
   else()
-    target_include_directories(haul_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(haul_${name} INTERFACE ${HAUL_GAME_INCLUDE})
     target_link_libraries(haul_${name} INTERFACE haul::platform ${ARGN})
   endif()
 endfunction()

@@ -99,6 +99,34 @@ TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {
   }
 }
 
+// Whole numbers reach int fields through FieldValue: one written without a sign is unsigned,
+// and no view of it as a wider or narrower integer may let it through wrapped.
+TEST_F(SceneFiles, IntFieldsTakeEvery32BitNumberAndRefuseTheRestWhateverTheirSign) {
+  const auto scene = [](const std::string& count) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": )" + count + "}]}]}";
+  };
+  for (const auto& [text, value] : {std::pair<std::string, std::int32_t>{"2147483647", 2147483647},
+                                    {"-2147483648", -2147483647 - 1},
+                                    {"0", 0}}) {
+    ASSERT_TRUE(world.LoadText(scene(text))) << text << ": " << world.loader().lastError();
+    EXPECT_EQ(world.Get<Probe>("A").count, value) << text;
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {"2147483648", "int out of 32-bit range"},
+      {"4294967296", "int out of 32-bit range"},            // 0 once cut to 32 bits
+      {"9223372036854775808", "int out of 32-bit range"},   // below zero as a signed 64-bit number
+      {"18446744073709551615", "int out of 32-bit range"},  // -1 as a signed 64-bit number
+      {"-2147483649", "int out of 32-bit range"},
+      {"1.0", "expected int, got float"},
+  };
+  const std::string where =
+      "scene refused: broken.json: /objects/0/components/0/count: field \"count\" of Probe: ";
+  for (const auto& [text, error] : refused) {
+    EXPECT_FALSE(world.LoadText(scene(text), "broken")) << text;
+    EXPECT_EQ(world.loader().lastError(), where + error) << text;
+  }
+}
+
 TEST_F(SceneFiles, AMissingPictureLeavesItEmptyAndWarns) {
   ASSERT_TRUE(world.LoadText(
       R"({"objects": [{"name": "P", "components": [{"type": "ScreenPicture", "texture": "NoSuchPicture"}]}]})"));

@@ -237,8 +237,7 @@ void Engine::Unregister(SceneObject& object) {
   std::erase_if(live_, [&](const Behaviour* b) { return gone.count(b) != 0; });
 }
 
-std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original,
-                                               SceneBuilder::ReferenceMap& map) const {
+std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, ReferenceMap& map) const {
   auto copy = std::make_unique<SceneObject>(const_cast<Engine*>(this), original.name_);
   copy->tag_ = original.tag_;
   copy->activeSelf_ = original.activeSelf_;
@@ -261,7 +260,7 @@ std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original,
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
-  SceneBuilder::ReferenceMap map;
+  ReferenceMap map;
   std::unique_ptr<SceneObject> copy = CloneTree(original, map);
   copy->name_ += "(Clone)";
   ForEachInTree(*copy, [&](SceneObject& o) {

@@ -19,16 +19,16 @@ float WheelFrictionCurve::Evaluate(float slip) const {
   return value * stiffness;
 }
 
-std::string LoadJsonMembers(const nlohmann::json& v, const char* type,
+std::string LoadJsonMembers(const FieldValue& v, const char* type,
                             std::initializer_list<std::pair<const char*, float*>> members) {
-  if (!v.is_object()) return std::string("expected ") + type + " object, got " + JsonKind(v);
-  for (auto it = v.begin(); it != v.end(); ++it) {
+  if (!v.IsObject()) return std::string("expected ") + type + " object, got " + v.KindName();
+  for (const auto& [key, value] : v.Members()) {
     float* target = nullptr;
     for (const auto& [name, member] : members)
-      if (it.key() == name) target = member;
-    if (!target) return std::string("no member \"") + it.key() + "\" in " + type;
-    if (!it.value().is_number()) return "\"" + it.key() + "\": expected float, got " + JsonKind(it.value());
-    *target = it.value().get<float>();
+      if (key == name) target = member;
+    if (!target) return std::string("no member \"") + key + "\" in " + type;
+    if (!value.IsNumber()) return "\"" + key + "\": expected float, got " + value.KindName();
+    *target = value.AsFloat();
   }
   return {};
 }

@@ -35,11 +35,11 @@ Color Material::EffectiveColor() const {
   return c;
 }
 
-std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext& ctx) {
-  if (v.is_array()) return FieldTraits<Color>::Load(m.color, v, ctx);
-  if (!v.is_object()) return "expected material (object or colour), got " + JsonKind(v);
+std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx) {
+  if (v.IsArray()) return FieldTraits<Color>::Load(m.color, v, ctx);
+  if (!v.IsObject()) return "expected material (object or colour), got " + v.KindName();
   Material out;
-  for (const auto& [key, value] : v.items()) {
+  for (const auto& [key, value] : v.Members()) {
     std::string e;
     if (key == "color") {
       e = FieldTraits<Color>::Load(out.color, value, ctx);
@@ -50,8 +50,8 @@ std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext&
     } else if (key == "unlit") {
       e = FieldTraits<bool>::Load(out.unlit, value, ctx);
     } else if (key == "colors") {
-      if (!value.is_object()) return "colors: expected an object of named colours, got " + JsonKind(value);
-      for (const auto& [name, c] : value.items()) {
+      if (!value.IsObject()) return "colors: expected an object of named colours, got " + value.KindName();
+      for (const auto& [name, c] : value.Members()) {
         Color read;
         if (auto ce = FieldTraits<Color>::Load(read, c, ctx); !ce.empty())
           return "colors." + name + ": " + ce;
@@ -64,20 +64,6 @@ std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext&
   }
   m = std::move(out);
   return {};
-}
-
-nlohmann::json SaveMaterial(const Material& m) {
-  nlohmann::json out = nlohmann::json::object();
-  out["color"] = FieldTraits<Color>::Save(m.color);
-  if (m.texture) out["texture"] = m.texture->name;
-  if (m.tiling != Vec2(1, 1)) out["tiling"] = FieldTraits<Vec2>::Save(m.tiling);
-  if (m.unlit) out["unlit"] = true;
-  if (!m.colors.empty()) {
-    nlohmann::json named = nlohmann::json::object();
-    for (const auto& [name, c] : m.colors) named[name] = FieldTraits<Color>::Save(c);
-    out["colors"] = std::move(named);
-  }
-  return out;
 }
 
 }  // namespace haul

@@ -52,14 +52,4 @@ void ComponentRegistry::RemapReferences(Behaviour& copy, const ReferenceMap& map
     if (f.remap) f.remap(copy, map);
 }
 
-nlohmann::json ComponentRegistry::Describe(std::string_view name) const {
-  const Entry* e = Find(name);
-  if (!e) return nullptr;
-  auto fresh = e->create();
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& f : e->fields)
-    out.push_back({{"field", f.name}, {"type", f.type}, {"default", f.save(*fresh)}});
-  return out;
-}
-
 }  // namespace haul

@@ -1,8 +1,13 @@
 #include "haul/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "scene/JsonFieldValue.h"
 
 namespace haul {
 
@@ -139,7 +144,7 @@ class SceneBuild final : public FieldLoadContext {
 
   Vec3 Vector(const json& j, const std::string& file, const std::string& at) {
     float f[3];
-    if (auto e = LoadFloats(j, f, 3, "vec3"); !e.empty()) Fail(file, at, e);
+    if (auto e = LoadFloats(ViewOf(j), f, 3, "vec3"); !e.empty()) Fail(file, at, e);
     return Vec3(f[0], f[1], f[2]);
   }
 
@@ -170,7 +175,7 @@ class SceneBuild final : public FieldLoadContext {
     if (!field) Fail(file, at, "unknown field \"" + key + "\" of " + entry.name);
     where_ = file + ": " + at;
     base_ = base;
-    if (auto e = field->load(b, value, *this); !e.empty())
+    if (auto e = field->load(b, ViewOf(value), *this); !e.empty())
       Fail(file, at, "field \"" + key + "\" of " + entry.name + ": " + e);
   }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "haul/core/Log.h"
@@ -28,7 +27,6 @@ class SceneBuilder {
   virtual bool Build(const std::string& name, Engine& engine,
                      std::vector<std::unique_ptr<SceneObject>>& roots) = 0;
   // Points reference fields of copied behaviours at the copies of what they referred to.
-  using ReferenceMap = std::unordered_map<const void*, void*>;
   virtual void RemapReferences(Behaviour& copy, const ReferenceMap& map) = 0;
 };
 
@@ -137,7 +135,7 @@ class Engine {
   void RemoveNow(SceneObject& object);
   void CallOnDestroy(SceneObject& object);
   void Unregister(SceneObject& object);
-  std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, SceneBuilder::ReferenceMap& map) const;
+  std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, ReferenceMap& map) const;
 
   Log& log_;
   PreferenceStore& prefs_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "haul/core/Behaviour.h"
@@ -11,6 +12,10 @@
 namespace haul {
 
 class Engine;
+
+// Originals to their copies (scene objects, transforms, behaviours) while a tree is copied:
+// reference fields of the copied behaviours are pointed at the copies through it.
+using ReferenceMap = std::unordered_map<const void*, void*>;
 
 // An object of a scene: a name, a tag, an active flag, a transform, behaviours, children.
 // The parent owns its children; the engine owns the scene's root objects.

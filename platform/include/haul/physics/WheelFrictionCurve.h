@@ -1,8 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "haul/scene/FieldTable.h"
 
@@ -37,13 +37,13 @@ struct SoftJointLimit {
 
 // Objects in scene files: {"spring": 35000, "damper": 4500, "targetPosition": 0.5}; keys left
 // out keep their value.
-std::string LoadJsonMembers(const nlohmann::json& v, const char* type,
+std::string LoadJsonMembers(const FieldValue& v, const char* type,
                             std::initializer_list<std::pair<const char*, float*>> members);
 
 template <>
 struct FieldTraits<WheelFrictionCurve> {
   static constexpr const char* kType = "frictionCurve";
-  static std::string Load(WheelFrictionCurve& m, const nlohmann::json& v, FieldLoadContext&) {
+  static std::string Load(WheelFrictionCurve& m, const FieldValue& v, FieldLoadContext&) {
     return LoadJsonMembers(v, kType,
                            {{"extremumSlip", &m.extremumSlip},
                             {"extremumValue", &m.extremumValue},
@@ -51,38 +51,27 @@ struct FieldTraits<WheelFrictionCurve> {
                             {"asymptoteValue", &m.asymptoteValue},
                             {"stiffness", &m.stiffness}});
   }
-  static nlohmann::json Save(const WheelFrictionCurve& m) {
-    return {{"extremumSlip", m.extremumSlip},
-            {"extremumValue", m.extremumValue},
-            {"asymptoteSlip", m.asymptoteSlip},
-            {"asymptoteValue", m.asymptoteValue},
-            {"stiffness", m.stiffness}};
-  }
 };
 
 template <>
 struct FieldTraits<JointSpring> {
   static constexpr const char* kType = "spring";
-  static std::string Load(JointSpring& m, const nlohmann::json& v, FieldLoadContext&) {
+  static std::string Load(JointSpring& m, const FieldValue& v, FieldLoadContext&) {
     return LoadJsonMembers(
         v, kType, {{"spring", &m.spring}, {"damper", &m.damper}, {"targetPosition", &m.targetPosition}});
-  }
-  static nlohmann::json Save(const JointSpring& m) {
-    return {{"spring", m.spring}, {"damper", m.damper}, {"targetPosition", m.targetPosition}};
   }
 };
 
 template <>
 struct FieldTraits<SoftJointLimit> {
   static constexpr const char* kType = "limit";
-  static std::string Load(SoftJointLimit& m, const nlohmann::json& v, FieldLoadContext&) {
-    if (v.is_number()) {
-      m.limit = v.get<float>();
+  static std::string Load(SoftJointLimit& m, const FieldValue& v, FieldLoadContext&) {
+    if (v.IsNumber()) {
+      m.limit = v.AsFloat();
       return {};
     }
     return LoadJsonMembers(v, kType, {{"limit", &m.limit}});
   }
-  static nlohmann::json Save(const SoftJointLimit& m) { return {{"limit", m.limit}}; }
 };
 
 }  // namespace haul

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "haul/core/Math.h"
 #include "haul/core/Resources.h"
 #include "haul/scene/FieldTable.h"
@@ -43,34 +41,27 @@ struct Material {
   friend bool operator==(const Material&, const Material&) = default;
 };
 
-std::string LoadMaterial(Material& m, const nlohmann::json& v, FieldLoadContext& ctx);
-nlohmann::json SaveMaterial(const Material& m);
+std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx);
 
 template <>
 struct FieldTraits<Material> {
   static constexpr const char* kType = "material";
-  static std::string Load(Material& m, const nlohmann::json& v, FieldLoadContext& ctx) {
+  static std::string Load(Material& m, const FieldValue& v, FieldLoadContext& ctx) {
     return LoadMaterial(m, v, ctx);
   }
-  static nlohmann::json Save(const Material& m) { return SaveMaterial(m); }
 };
 
 template <>
 struct FieldTraits<std::vector<Material>> {
   static constexpr const char* kType = "material[]";
-  static std::string Load(std::vector<Material>& m, const nlohmann::json& v, FieldLoadContext& ctx) {
-    if (!v.is_array()) return "expected material[], got " + JsonKind(v);
+  static std::string Load(std::vector<Material>& m, const FieldValue& v, FieldLoadContext& ctx) {
+    if (!v.IsArray()) return "expected material[], got " + v.KindName();
     std::vector<Material> out(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
       if (auto e = LoadMaterial(out[i], v[i], ctx); !e.empty())
         return "material " + std::to_string(i) + ": " + e;
     m = std::move(out);
     return {};
-  }
-  static nlohmann::json Save(const std::vector<Material>& m) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& mat : m) out.push_back(SaveMaterial(mat));
-    return out;
   }
 };
 

@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "haul/scene/FieldTable.h"
 
 namespace haul {
@@ -45,8 +43,6 @@ class ComponentRegistry {
   // A new behaviour of that class, with its defaults, or null for an unknown name.
   std::unique_ptr<Behaviour> Create(std::string_view name) const;
   void RemapReferences(Behaviour& copy, const ReferenceMap& map) const;
-  // The fields of a fresh instance: name, type, default, for documentation and tools.
-  nlohmann::json Describe(std::string_view name) const;
 
  private:
   void Add(std::type_index type, Entry entry);
