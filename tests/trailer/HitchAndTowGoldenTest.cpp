@@ -60,7 +60,7 @@ float TurnedLeft(const haul::Transform& t) {
 
 TEST_F(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
   YardDrive first(haul::Platform::Android);
-  first.Run(kHitchAndTow);
+  ASSERT_NO_FATAL_FAILURE(first.Run(kHitchAndTow));
   // The script does what it says, so a re-recording cannot keep a drive gone wrong.
   ASSERT_FALSE(k_LevelManager::gameEnded) << "crashed: " << first.steps.back().note;
   ASSERT_TRUE(first.w.Get<k_EngancheCamion>("Truck/Hitch").enganchado) << "hitched";
@@ -72,7 +72,7 @@ TEST_F(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
 
   ResetClassWideValues();
   YardDrive second(haul::Platform::Android);
-  second.Run(kHitchAndTow);
+  ASSERT_NO_FATAL_FAILURE(second.Run(kHitchAndTow));
   ASSERT_TRUE(SameRun(first.steps, second.steps)) << "the same drive twice in one process";
 
   if (RecordingGolden()) {

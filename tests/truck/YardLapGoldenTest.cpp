@@ -48,7 +48,7 @@ class YardLapGolden : public ::testing::Test {
 TEST_F(YardLapGolden, TheLapMatchesItsRecording) {
   YardDrive first(haul::Platform::Desktop);
   const haul::Vec3 start = first.w.Object("Truck").transform().position();
-  first.Run(kLap);
+  ASSERT_NO_FATAL_FAILURE(first.Run(kLap));
   // The script does what it says, so a re-recording cannot keep a lap gone wrong.
   ASSERT_FALSE(k_LevelManager::gameEnded) << "crashed: " << first.steps.back().note;
   ASSERT_EQ(first.gears, (std::set<int>{0, 1, 2})) << "up and down through every gear";
@@ -58,7 +58,7 @@ TEST_F(YardLapGolden, TheLapMatchesItsRecording) {
 
   ResetClassWideValues();
   YardDrive second(haul::Platform::Desktop);
-  second.Run(kLap);
+  ASSERT_NO_FATAL_FAILURE(second.Run(kLap));
   ASSERT_TRUE(SameRun(first.steps, second.steps)) << "the same lap twice in one process";
 
   if (RecordingGolden()) {
