@@ -1,0 +1,85 @@
+// A golden run of the trailer: on a phone in the practice yard, the truck backs onto the
+// parked trailer, hitches it with the button and tows it forward through a bend. The state is
+// hashed after every physics step and compared step by step with golden/hitch_and_tow.txt.
+//
+// Re-record only when play is meant to change (the trailer, the hitch, the truck's tuning,
+// the physics, the yard), never to make a failure pass, and say why in the commit:
+//   HAUL_RECORD_GOLDEN=1 build/asan/tests/tests_trailer --gtest_filter='HitchAndTowGolden.*'
+// then run the suite in both the asan and the release-tests builds against the new file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "haul/physics/RigidBody.h"
+#include "level/k_LevelManager.h"
+#include "support/YardDrive.h"
+#include "trailer/k_EngancheCamion.h"
+
+namespace {
+
+using namespace haul::testing;
+
+// Reverse, a short burst back and roll in, braking so the truck stops with its coupling
+// under the kingpin; hitch, forward, out along the yard, a bend left in front of the crates,
+// straight on towards the far side and a stop with the trailer in line.
+const Phase kHitchAndTow[] = {
+    {"into reverse", 3, Pedal::None, kHandsOff, Tap::Lever},
+    {"back towards the trailer", 70, Pedal::Gas},
+    {"roll in", 16},
+    {"brake under the kingpin", 80, Pedal::Brake},
+    {"hitch", 5, Pedal::None, kHandsOff, Tap::Hitch},
+    {"into forward", 5, Pedal::None, kHandsOff, Tap::Lever},
+    {"pull away", 250, Pedal::Gas},
+    {"left bend", 125, Pedal::Gas, -270},
+    {"straighten", 125, Pedal::Gas},
+    {"brake to a stop", 200, Pedal::Brake},
+};
+
+const std::string kGolden = std::string(HAUL_TEST_FIXTURES) + "/trailer/golden/hitch_and_tow.txt";
+constexpr const char* kAbout =
+    "Hitching and towing in the practice yard (level_0) by HitchAndTowGoldenTest: one line a\n"
+    "physics step, STEP HASH. Recorded with HAUL_RECORD_GOLDEN=1; the notes say what the truck\n"
+    "was doing.";
+constexpr int kNoteEvery = 50;  // a second
+
+class HitchAndTowGolden : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetClassWideValues(); }
+  // Class-wide values outlive a scene; every drive starts from the game's first ones.
+  static void ResetClassWideValues() {
+    k_LevelManager::gameEnded = false;
+    k_LevelManager::nextLevel = 0;
+  }
+};
+
+// Degrees the truck faces left of +z, where it starts.
+float TurnedLeft(const haul::Transform& t) {
+  return glm::degrees(std::atan2(-t.forward().x, t.forward().z));
+}
+
+TEST_F(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
+  YardDrive first(haul::Platform::Android);
+  ASSERT_NO_FATAL_FAILURE(first.Run(kHitchAndTow));
+  // The script does what it says, so a re-recording cannot keep a drive gone wrong.
+  ASSERT_FALSE(k_LevelManager::gameEnded) << "crashed: " << first.steps.back().note;
+  ASSERT_TRUE(first.w.Get<k_EngancheCamion>("Truck/Hitch").enganchado) << "hitched";
+  const haul::Transform &truck = first.w.Object("Truck").transform(),
+                        &trailer = first.w.Object("Acoplado/Upright").transform();
+  ASSERT_NEAR(TurnedLeft(truck), 90, 10) << "a quarter turn left: " << first.steps.back().note;
+  ASSERT_NEAR(TurnedLeft(trailer), TurnedLeft(truck), 5) << "the trailer towed round behind it";
+  ASSERT_LT(glm::length(first.w.Get<haul::RigidBody>("Truck").velocity), 0.01f) << "stopped";
+
+  ResetClassWideValues();
+  YardDrive second(haul::Platform::Android);
+  ASSERT_NO_FATAL_FAILURE(second.Run(kHitchAndTow));
+  ASSERT_TRUE(SameRun(first.steps, second.steps)) << "the same drive twice in one process";
+
+  if (RecordingGolden()) {
+    WriteGolden(kGolden, kAbout, first.steps, kNoteEvery);
+    GTEST_SKIP() << "re-recorded " << kGolden;
+  }
+  EXPECT_TRUE(MatchesGolden(kGolden, first.steps));
+}
+
+}  // namespace
