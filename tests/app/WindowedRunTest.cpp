@@ -118,13 +118,17 @@ TEST(WindowedRun, TheWindowIsTheScreenFromTheFirstSceneOn) {
       EXPECT_GT(PixelAt(s, middle, 479).g, 60) << "the ground under the rim";
     }
 
-    // The screen pictures of the driving screen and the level's buttons lie on the screen.
+    // The screen pictures of the driving screen and the level's buttons lie on the screen, and
+    // the other driving controls beside the wheel, not under it.
     for (const auto& [path, picture] : shot.report["pictures"].items()) {
       if (path.starts_with("GUIResults")) continue;  // hidden until the level ends
       const auto& r = picture["rect"];
       const float x = r[0], y = r[1], w = r[2], h = r[3];
       EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= static_cast<float>(c.width) && y + h <= H)
           << path << " at " << r.dump();
+      if (path.starts_with("GUIGameControls/")) {
+        EXPECT_GT(x, 5 + side) << path << " under the wheel";
+      }
     }
   }
 }
