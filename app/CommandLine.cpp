@@ -32,7 +32,7 @@ const char* UsageText() {
          "  --scene NAME          start in that scene\n"
          "  --frames N            headless frames to run (default 600)\n"
          "  --dt SECONDS          headless frame time (default 1/60)\n"
-         "  --screen WxH          screen size in pixels (default 1280x720)\n"
+         "  --screen WxH          headless screen size in pixels (default 1280x720)\n"
          "  --platform P          android, iphone, desktop or editor\n"
          "  --phone               the same as --platform android\n"
          "  --prefs PATH          preference store file; :memory: for a throwaway run\n"
@@ -40,7 +40,7 @@ const char* UsageText() {
          "  --record FILE         record the input in the same format\n"
          "  --assets DIR          the game's data folder\n"
          "  --report              print a JSON report of the run as the last line\n"
-         "  --window WxH          window size in pixels (default 1280x720)\n"
+         "  --window WxH          window size in pixels, which is the screen (default 1280x720)\n"
          "  --fullscreen          fill the screen\n"
          "  --max-fps N           frames a second at most (default 60; 0 for no cap)\n"
          "  --screenshot FILE     save the last frame as PNG and stop (with --frames N)\n"
@@ -91,6 +91,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--screen needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
         return false;
       }
+      o.screenGiven = true;
     } else if (a == "--platform") {
       if (!value(v)) return false;
       o.platform = PlatformFromName(v);
@@ -130,6 +131,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       error = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  // A window's screen is the window; a second size would only be stretched over it.
+  if (o.screenGiven && !o.headless && !o.help) {
+    error = "--screen is the headless screen; a window's screen is its size (--window WxH)";
+    return false;
   }
   return true;
 }

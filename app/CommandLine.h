@@ -17,6 +17,7 @@ struct Options {
   float dt = 1.0f / 60.0f;           // headless frame time, seconds
   int screenWidth = 1280;            // pixels
   int screenHeight = 720;            // pixels
+  bool screenGiven = false;          // --screen was on the command line
   std::optional<Platform> platform;  // empty: what the machine is (desktop)
   std::string prefsPath;             // empty: the user's data folder; ":memory:" throwaway
   std::string inputFile;             // scripted input

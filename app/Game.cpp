@@ -142,6 +142,10 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     err << "haul: cannot open a window: " << error << " (--headless runs without one)\n";
     return 1;
   }
+  // The window is the screen: the first scene wakes and starts laid out for it.
+  engine().SetScreenSize(window->drawableWidth(), window->drawableHeight());
+  input_.Push(InputEvent::ScreenEvent(window->drawableWidth(), window->drawableHeight()));
+  if (!Start(err)) return 1;
   std::unique_ptr<Renderer> renderer = Renderer::Create(engine(), *window, services_.log(), error);
   if (!renderer) {
     err << "haul: cannot draw: " << error << "\n";
@@ -203,8 +207,9 @@ int Game::Main(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 0;
   }
   Game game(options);
+  if (!options.headless) return game.RunWindowed(out, err);
   if (!game.Start(err)) return 1;
-  return options.headless ? game.RunHeadless(out, err) : game.RunWindowed(out, err);
+  return game.RunHeadless(out, err);
 }
 
 }  // namespace haul

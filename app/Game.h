@@ -22,8 +22,10 @@ class Game {
   static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
   explicit Game(const Options& options);
+  // Loads the first scene; a headless run calls it before RunHeadless.
   bool Start(std::ostream& err);
   int RunHeadless(std::ostream& out, std::ostream& err);
+  // Opens the window, then starts the first scene with the window's size as the screen.
   int RunWindowed(std::ostream& out, std::ostream& err);
 
   Engine& engine() { return services_.engine(); }

@@ -129,6 +129,7 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   const Case cases[] = {
       {{"--frames", "many"}, 2, "--frames needs a whole number"},
       {{"--screen", "1280"}, 2, "--screen needs WIDTHxHEIGHT"},
+      {{"--screen", "800x480", "--window", "800x480"}, 2, "--screen is the headless screen"},
       {{"--platform", "dos"}, 2, "--platform is android, iphone, desktop or editor"},
       {{"--dt"}, 2, "--dt needs a value"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "haul/input/InputState.h"
+#include "haul/input/SdlInput.h"
 #include "haul/render/Camera.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/ScreenPicture.h"
@@ -31,6 +33,17 @@ class GuiPanels : public BehaviourOf<GuiPanels> {
   }
 };
 
+// Draws a GUI picture in the bottom right corner of whatever screen the GUI pass has.
+class GuiCorner : public BehaviourOf<GuiCorner> {
+ public:
+  static void Fields(FieldTable<GuiCorner>&) {}
+  void OnGUI() override {
+    Gui& gui = engine().gui();
+    const float w = static_cast<float>(gui.width()), h = static_cast<float>(gui.height());
+    gui.DrawPicture(Rect{w - 30, h - 30, 30, 30}, engine().resources().LoadPicture("Green"));
+  }
+};
+
 struct Rgb {
   int r, g, b;
 };
@@ -46,7 +59,10 @@ Rgb PixelAt(SDL_Surface* s, int x, int yFromTop) {
 // both before the world.
 class WindowScreenshot : public ::testing::Test {
  protected:
-  WindowScreenshot() { world.registry().Register<GuiPanels>("GuiPanels"); }
+  WindowScreenshot() {
+    world.registry().Register<GuiPanels>("GuiPanels");
+    world.registry().Register<GuiCorner>("GuiCorner");
+  }
 
   ::testing::AssertionResult Open(int width, int height) {
     WindowSettings ws;
@@ -227,6 +243,54 @@ TEST_F(WindowScreenshot, LinesShowOverTheWorld) {
   EXPECT_LT(above.g, 200);
   SDL_FreeSurface(with);
   SDL_FreeSurface(plain);
+}
+
+// A window resized between two frames shows the next one at its new size: the world fills it,
+// a screen picture anchored to a corner and a GUI picture placed from the GUI's size sit in
+// their corners. The size comes the way a player's resize does, through the live input.
+TEST_F(WindowScreenshot, AResizeReachesTheNextFrame) {
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
+  ASSERT_TRUE(Open(320, 240));
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 1, 1]}]},
+    {"name": "Corner", "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [1, 1], "pixelInset": [-30, -30, 30, 30]}]},
+    {"name": "GuiCorner", "components": [{"type": "GuiCorner"}]}
+  ]})"))
+      << world.loader().lastError();
+  SdlInput sdl({});
+  InputState input;
+  const auto frame = [&] {
+    sdl.Pump([&](const InputEvent& e) { input.Push(e); });
+    world.engine().RunFrame(1.0f / 60, input.NextFrame(Platform::Desktop, 1.0f / 60));
+  };
+  // Swapped as the game loop does: a software GL only looks for a new window size after a swap.
+  frame();
+  window->Swap();
+  frame();
+  window->Swap();
+  ASSERT_EQ(world.engine().screenWidth(), 320);
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 480, 360);
+  frame();
+  EXPECT_EQ(world.engine().screenWidth(), 480);
+  EXPECT_EQ(world.engine().screenHeight(), 360);
+  const auto png =
+      std::filesystem::temp_directory_path() / ("haul-resized-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(png);
+  ASSERT_EQ(s->w, 480);
+  ASSERT_EQ(s->h, 360);
+  const Rgb red = PixelAt(s, 465, 15), green = PixelAt(s, 465, 345);
+  EXPECT_TRUE(red.r > 230 && red.g < 25 && red.b < 25) << "the screen picture in the top right corner";
+  EXPECT_TRUE(green.g > 230 && green.r < 25) << "the GUI picture in the bottom right corner";
+  for (auto [x, y] : {std::pair{2, 2}, {2, 357}, {440, 180}}) {
+    const Rgb clear = PixelAt(s, x, y);
+    EXPECT_TRUE(clear.b > 230 && clear.r < 25 && clear.g < 25) << "the world's clear at " << x << "," << y;
+  }
+  SDL_FreeSurface(s);
 }
 
 }  // namespace

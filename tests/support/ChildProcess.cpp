@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,22 +40,16 @@ std::string CurrentTestName() {
   return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
 }
 
-ChildResult RunTestsAgain(const std::string& filter,
-                          const std::vector<std::pair<std::string, std::string>>& environment,
-                          const std::vector<std::string>& wrapper) {
+ChildResult RunProgram(const std::vector<std::string>& arguments,
+                       const std::vector<std::pair<std::string, std::string>>& environment, bool keepErrors) {
   ChildResult result;
-  std::error_code ec;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  if (ec) {
-    result.output = "cannot find this test program: " + ec.message();
+  if (arguments.empty()) {
+    result.output = "no program to run";
     return result;
   }
-
   // An argument vector and an environment of our own: nothing goes through a shell, and the
   // child is started without touching this process's environment.
-  std::vector<std::string> args = wrapper;
-  args.push_back(self);
-  args.push_back("--gtest_filter=" + filter);
+  std::vector<std::string> args = arguments;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string_view entry = *e;
@@ -79,7 +74,10 @@ ChildResult RunTestsAgain(const std::string& filter,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  if (keepErrors)
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -107,13 +105,33 @@ ChildResult RunTestsAgain(const std::string& filter,
   return result;
 }
 
+ChildResult RunTestsAgain(const std::string& filter,
+                          const std::vector<std::pair<std::string, std::string>>& environment,
+                          const std::vector<std::string>& wrapper) {
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) {
+    ChildResult result;
+    result.output = "cannot find this test program: " + ec.message();
+    return result;
+  }
+  std::vector<std::string> args = wrapper;
+  args.push_back(self);
+  args.push_back("--gtest_filter=" + filter);
+  return RunProgram(args, environment);
+}
+
+bool HaveXvfb() {
+  return HaveProgram("xvfb-run");
+}
+
 DisplayRun RunWithDisplay(int screenWidth, int screenHeight) {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return DisplayRun::Here;
   if (std::getenv(kDisplayChildMark)) {
     ADD_FAILURE() << "xvfb-run started the test without a display";
     return DisplayRun::RanInChild;
   }
-  if (!HaveProgram("xvfb-run")) return DisplayRun::Unavailable;
+  if (!HaveXvfb()) return DisplayRun::Unavailable;
   const std::string screen =
       "-screen 0 " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
   const ChildResult child =

@@ -14,6 +14,13 @@ struct ChildResult {
   bool Passed() const { return started && exitCode == 0; }
 };
 
+// Runs a program (found on PATH unless the name has a slash) with these arguments and the
+// environment this process has plus `environment`; nothing goes through a shell. Its stdout
+// is captured, and its stderr too unless `keepErrors` is false (then it is thrown away).
+ChildResult RunProgram(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       bool keepErrors = true);
+
 // Runs this test program again with only the tests matching `filter` (a --gtest_filter
 // pattern), with the environment it has plus `environment`, and, when `wrapper` is not
 // empty, under that program (e.g. {"xvfb-run", "-a"}). A fresh process is what shows state
@@ -21,6 +28,9 @@ struct ChildResult {
 ChildResult RunTestsAgain(const std::string& filter,
                           const std::vector<std::pair<std::string, std::string>>& environment,
                           const std::vector<std::string>& wrapper = {});
+
+// True when xvfb-run, which gives a test a display of its own, is installed.
+bool HaveXvfb();
 
 // The running test's name as --gtest_filter takes it ("Suite.Name").
 std::string CurrentTestName();

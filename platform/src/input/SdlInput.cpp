@@ -27,6 +27,8 @@ SdlInput::~SdlInput() {
 bool SdlInput::Pump(const std::function<void(const InputEvent&)>& sink) {
   Impl& m = *impl_;
   m.events.clear();
+  // A resize waiting in the queue reaches the sizes now, so this frame is laid out for it.
+  SDL_PumpEvents();
   if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &ww, &wh);

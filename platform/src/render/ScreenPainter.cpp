@@ -6,7 +6,6 @@
 namespace haul {
 
 namespace {
-constexpr int kDefaultFontSize = 16;  // pixels
 
 float Snap(float v, float scale) {
   return std::round(v * scale) / scale;
@@ -41,12 +40,12 @@ void ScreenPainter::DrawPicture(const ScreenPicture& picture, Vec2 layout, float
 
 void ScreenPainter::DrawText(const ScreenText& text, Vec2 layout, float scale) {
   if (text.text.empty()) return;
-  const int size = text.fontSize > 0 ? text.fontSize : kDefaultFontSize;
+  const float size = text.ScreenFontSize(static_cast<int>(layout.y));
   const TextBlockAlign align = text.alignment == TextAlignment::Center  ? TextBlockAlign::Center
                                : text.alignment == TextAlignment::Right ? TextBlockAlign::Right
                                                                         : TextBlockAlign::Left;
-  const TextImage* image = texts_.Get(
-      text.text, static_cast<int>(std::lround(static_cast<float>(size) * scale)), text.bold, 0, align);
+  const TextImage* image =
+      texts_.Get(text.text, static_cast<int>(std::lround(size * scale)), text.bold, 0, align);
   if (!image) return;
   const float w = static_cast<float>(image->width) / scale, h = static_cast<float>(image->height) / scale;
   const Vec2 at = text.ScreenPosition(static_cast<int>(layout.x), static_cast<int>(layout.y));

@@ -9,13 +9,15 @@ void ScreenPicture::Fields(FieldTable<ScreenPicture>& t) {
       .Field("color", &ScreenPicture::color)
       .Field("pixelInset", &ScreenPicture::pixelInset)
       .Field("anchor", &ScreenPicture::anchor)
-      .Field("depth", &ScreenPicture::depth);
+      .Field("depth", &ScreenPicture::depth)
+      .Field("referenceHeight", &ScreenPicture::referenceHeight);
 }
 
 Rect ScreenPicture::ScreenRect(int screenWidth, int screenHeight) const {
-  return Rect{anchor.x * static_cast<float>(screenWidth) + pixelInset.x,
-              anchor.y * static_cast<float>(screenHeight) + pixelInset.y, pixelInset.width,
-              pixelInset.height};
+  const float s = referenceHeight > 0 ? static_cast<float>(screenHeight) / referenceHeight : 1.0f;
+  return Rect{anchor.x * static_cast<float>(screenWidth) + pixelInset.x * s,
+              anchor.y * static_cast<float>(screenHeight) + pixelInset.y * s, pixelInset.width * s,
+              pixelInset.height * s};
 }
 
 Rect ScreenPicture::ScreenRect() const {

@@ -2,6 +2,14 @@
 
 namespace haul {
 
+namespace {
+constexpr float kDefaultFontSize = 16;  // pixels
+
+float PixelScale(float referenceHeight, int screenHeight) {
+  return referenceHeight > 0 ? static_cast<float>(screenHeight) / referenceHeight : 1.0f;
+}
+}  // namespace
+
 void ScreenText::Fields(FieldTable<ScreenText>& t) {
   t.Field("text", &ScreenText::text)
       .Field("anchor", &ScreenText::anchor)
@@ -16,12 +24,18 @@ void ScreenText::Fields(FieldTable<ScreenText>& t) {
              {"middle", static_cast<int>(TextVerticalAlignment::Middle)},
              {"lower", static_cast<int>(TextVerticalAlignment::Lower)}})
       .Field("color", &ScreenText::color)
-      .Field("bold", &ScreenText::bold);
+      .Field("bold", &ScreenText::bold)
+      .Field("referenceHeight", &ScreenText::referenceHeight);
 }
 
 Vec2 ScreenText::ScreenPosition(int screenWidth, int screenHeight) const {
   return Vec2(anchor.x * static_cast<float>(screenWidth), anchor.y * static_cast<float>(screenHeight)) +
-         pixelOffset;
+         pixelOffset * PixelScale(referenceHeight, screenHeight);
+}
+
+float ScreenText::ScreenFontSize(int screenHeight) const {
+  const float size = fontSize > 0 ? static_cast<float>(fontSize) : kDefaultFontSize;
+  return size * PixelScale(referenceHeight, screenHeight);
 }
 
 }  // namespace haul

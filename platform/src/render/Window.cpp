@@ -63,9 +63,19 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, Log& log, s
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = settings.width, height = settings.height;
+  if (settings.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Only a window manager makes a window fill the screen; without one the window keeps the
+    // size it was made with while SDL reports the desktop's, and drawing lands in a corner.
+    // Made at the desktop's size, the window fills the screen either way.
+    if (SDL_DisplayMode desktop; SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
   impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, flags);
+                                  width, height, flags);
   if (!impl->window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;

@@ -9,6 +9,8 @@ namespace haul {
 
 // A picture drawn flat on the screen: a pixel rectangle measured from an anchor point given
 // in normalised screen coordinates (0..1, y up), a picture stretched over it and a tint.
+// With a reference height the rectangle is given for a screen that many pixels high and
+// grows or shrinks with the screen's height, so a layout keeps its proportions everywhere.
 // The tint follows the old convention of screen pictures: grey 0.5 at alpha 0.5 shows the
 // picture as it is (the tint counts twice), so a lower alpha makes it see-through.
 class ScreenPicture : public BehaviourOf<ScreenPicture> {
@@ -18,6 +20,7 @@ class ScreenPicture : public BehaviourOf<ScreenPicture> {
   Rect pixelInset{0, 0, 100, 100};      // pixels from the anchor, y up
   Vec2 anchor{0, 0};                    // normalised screen point the inset is measured from
   std::int32_t depth = 0;               // higher draws in front
+  float referenceHeight = 0;            // pixels; 0: the inset is in the screen's own pixels
 
   static void Fields(FieldTable<ScreenPicture>& t);
 

@@ -10,7 +10,7 @@ namespace haul {
 struct WindowSettings {
   int width = 1280;         // pixels (window system units before any high-density scaling)
   int height = 720;         // pixels
-  bool fullscreen = false;  // fills the desktop at its own resolution
+  bool fullscreen = false;  // fills the desktop at its own resolution; width and height unused
   bool vsync = true;
   std::string title = "Haul";
 };
