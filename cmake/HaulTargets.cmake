@@ -2,6 +2,9 @@
 add_library(haul_options INTERFACE)
 add_library(haul::options ALIAS haul_options)
 target_compile_options(haul_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# Recorded runs compare the state bit for bit, so every build must round the same way: no
+# fused multiply-adds, which a compiler would otherwise use where the target CPU has them.
+target_compile_options(haul_options INTERFACE -ffp-contract=off)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports a bogus overlapping memcpy inside std::string's operator+ at -O2 and up.
   target_compile_options(haul_options INTERFACE -Wno-restrict)
