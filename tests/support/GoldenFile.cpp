@@ -110,4 +110,14 @@ void WriteGolden(const std::string& path, const std::string& header, const std::
   return ::testing::AssertionSuccess();
 }
 
+bool RecordedOrCompared(const std::string& path, const std::string& header,
+                        const std::vector<RecordedStep>& steps, int noteEvery) {
+  if (RecordingGolden()) {
+    WriteGolden(path, header, steps, noteEvery);
+    return true;
+  }
+  EXPECT_TRUE(MatchesGolden(path, steps));
+  return false;
+}
+
 }  // namespace haul::testing

@@ -31,6 +31,12 @@ void WriteGolden(const std::string& path, const std::string& header, const std::
 // or the two lengths; or, without a file, how to record one.
 ::testing::AssertionResult MatchesGolden(const std::string& path, const std::vector<RecordedStep>& steps);
 
+// What a golden test does with its run: with HAUL_RECORD_GOLDEN set, writes it to the file
+// and returns true (the test then reports itself skipped); otherwise compares it with the
+// file, failing the test on a difference, and returns false.
+bool RecordedOrCompared(const std::string& path, const std::string& header,
+                        const std::vector<RecordedStep>& steps, int noteEvery);
+
 // Succeeds when two runs of the same script gave the same hashes, naming the first step apart.
 ::testing::AssertionResult SameRun(const std::vector<RecordedStep>& first,
                                    const std::vector<RecordedStep>& second);

@@ -43,22 +43,12 @@ constexpr const char* kAbout =
     "was doing.";
 constexpr int kNoteEvery = 50;  // a second
 
-class HitchAndTowGolden : public ::testing::Test {
- protected:
-  void SetUp() override { ResetClassWideValues(); }
-  // Class-wide values outlive a scene; every drive starts from the game's first ones.
-  static void ResetClassWideValues() {
-    k_LevelManager::gameEnded = false;
-    k_LevelManager::nextLevel = 0;
-  }
-};
-
 // Degrees the truck faces left of +z, where it starts.
 float TurnedLeft(const haul::Transform& t) {
   return glm::degrees(std::atan2(-t.forward().x, t.forward().z));
 }
 
-TEST_F(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
+TEST(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
   YardDrive first(haul::Platform::Android);
   ASSERT_NO_FATAL_FAILURE(first.Run(kHitchAndTow));
   // The script does what it says, so a re-recording cannot keep a drive gone wrong.
@@ -70,16 +60,11 @@ TEST_F(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
   ASSERT_NEAR(TurnedLeft(trailer), TurnedLeft(truck), 5) << "the trailer towed round behind it";
   ASSERT_LT(glm::length(first.w.Get<haul::RigidBody>("Truck").velocity), 0.01f) << "stopped";
 
-  ResetClassWideValues();
   YardDrive second(haul::Platform::Android);
   ASSERT_NO_FATAL_FAILURE(second.Run(kHitchAndTow));
   ASSERT_TRUE(SameRun(first.steps, second.steps)) << "the same drive twice in one process";
 
-  if (RecordingGolden()) {
-    WriteGolden(kGolden, kAbout, first.steps, kNoteEvery);
-    GTEST_SKIP() << "re-recorded " << kGolden;
-  }
-  EXPECT_TRUE(MatchesGolden(kGolden, first.steps));
+  if (RecordedOrCompared(kGolden, kAbout, first.steps, kNoteEvery)) GTEST_SKIP() << "re-recorded " << kGolden;
 }
 
 }  // namespace

@@ -35,17 +35,7 @@ constexpr const char* kAbout =
     "Recorded with HAUL_RECORD_GOLDEN=1; the notes say what the truck was doing.";
 constexpr int kNoteEvery = 50;  // a second
 
-class YardLapGolden : public ::testing::Test {
- protected:
-  void SetUp() override { ResetClassWideValues(); }
-  // Class-wide values outlive a scene; every drive starts from the game's first ones.
-  static void ResetClassWideValues() {
-    k_LevelManager::gameEnded = false;
-    k_LevelManager::nextLevel = 0;
-  }
-};
-
-TEST_F(YardLapGolden, TheLapMatchesItsRecording) {
+TEST(YardLapGolden, TheLapMatchesItsRecording) {
   YardDrive first(haul::Platform::Desktop);
   const haul::Vec3 start = first.w.Object("Truck").transform().position();
   ASSERT_NO_FATAL_FAILURE(first.Run(kLap));
@@ -56,16 +46,11 @@ TEST_F(YardLapGolden, TheLapMatchesItsRecording) {
       << "back by the start: " << first.steps.back().note;
   ASSERT_LT(glm::length(first.w.Get<haul::RigidBody>("Truck").velocity), 0.01f) << "stopped";
 
-  ResetClassWideValues();
   YardDrive second(haul::Platform::Desktop);
   ASSERT_NO_FATAL_FAILURE(second.Run(kLap));
   ASSERT_TRUE(SameRun(first.steps, second.steps)) << "the same lap twice in one process";
 
-  if (RecordingGolden()) {
-    WriteGolden(kGolden, kAbout, first.steps, kNoteEvery);
-    GTEST_SKIP() << "re-recorded " << kGolden;
-  }
-  EXPECT_TRUE(MatchesGolden(kGolden, first.steps));
+  if (RecordedOrCompared(kGolden, kAbout, first.steps, kNoteEvery)) GTEST_SKIP() << "re-recorded " << kGolden;
 }
 
 }  // namespace
