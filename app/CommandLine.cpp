@@ -7,6 +7,16 @@ namespace haul {
 
 namespace {
 
+constexpr double kShortestFrame = 1e-6;  // seconds
+
+// Options whose value names a thing; an empty one would quietly mean something else (the
+// first scene, the default store, the data folder found by search).
+bool NonEmpty(const std::string& option, const std::string& value, const char* what, std::string& error) {
+  if (!value.empty()) return true;
+  error = option + " needs " + what + ", not an empty text";
+  return false;
+}
+
 bool ParseInt(const std::string& s, long long& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -68,7 +78,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
-      if (!value(o.scene)) return false;
+      if (!value(o.scene) || !NonEmpty(a, o.scene, "a scene name", error)) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseInt(v, o.frames) || o.frames < 0) {
@@ -80,8 +90,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!value(v)) return false;
       char* end = nullptr;
       const double d = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end != '\0' || !std::isfinite(d) || d < 0 || d > 1) {
-        error = "--dt needs seconds between 0 and 1, not \"" + v + "\"";
+      // Below a microsecond game time would stand nearly still, and 0 would stop it.
+      if (end == v.c_str() || *end != '\0' || !std::isfinite(d) || d < kShortestFrame || d > 1) {
+        error = "--dt needs seconds from 0.000001 to 1, not \"" + v + "\"";
         return false;
       }
       o.dt = static_cast<float>(d);
@@ -118,19 +129,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       }
       o.maxFps = static_cast<int>(n);
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return false;
+      if (!value(o.screenshot) || !NonEmpty(a, o.screenshot, "a file to write", error)) return false;
     } else if (a == "--prefs") {
-      if (!value(o.prefsPath)) return false;
+      if (!value(o.prefsPath) || !NonEmpty(a, o.prefsPath, "a file (or :memory:)", error)) return false;
     } else if (a == "--input") {
-      if (!value(o.inputFile)) return false;
+      if (!value(o.inputFile) || !NonEmpty(a, o.inputFile, "a file", error)) return false;
     } else if (a == "--record") {
-      if (!value(o.recordFile)) return false;
+      if (!value(o.recordFile) || !NonEmpty(a, o.recordFile, "a file", error)) return false;
     } else if (a == "--assets") {
-      if (!value(o.assets)) return false;
+      if (!value(o.assets) || !NonEmpty(a, o.assets, "a folder", error)) return false;
     } else {
       error = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  if (!o.screenshot.empty() && o.headless && !o.help) {
+    error = "--screenshot needs a window; it cannot go with --headless";
+    return false;
   }
   // A window's screen is the window; a second size would only be stretched over it.
   if (o.screenGiven && !o.headless && !o.help) {

@@ -120,6 +120,7 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
     std::vector<std::string> args;
     int code;
     const char* says;
+    bool usage = true;  // a bad command line is told with the usage after it
   };
   const auto badScript = TempFile("bad.txt");
   {
@@ -132,16 +133,25 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
       {{"--screen", "800x480", "--window", "800x480"}, 2, "--screen is the headless screen"},
       {{"--platform", "dos"}, 2, "--platform is android, iphone, desktop or editor"},
       {{"--dt"}, 2, "--dt needs a value"},
+      {{"--headless", "--dt", "0"}, 2, "--dt needs seconds from 0.000001 to 1"},
+      {{"--headless", "--dt", "1e-7"}, 2, "--dt needs seconds from 0.000001 to 1"},
+      {{"--headless", "--screenshot", "x.png"}, 2, "--screenshot needs a window"},
+      {{"--headless", "--prefs", ""}, 2, "--prefs needs a file (or :memory:), not an empty text"},
+      {{"--headless", "--scene", ""}, 2, "--scene needs a scene name"},
+      {{"--headless", "--assets", ""}, 2, "--assets needs a folder"},
+      {{"--headless", "--input", ""}, 2, "--input needs a file"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
-      {{"--headless", "--prefs", ":memory:", "--scene", "no_such_scene"}, 1, "no_such_scene"},
+      {{"--headless", "--prefs", ":memory:", "--scene", "no_such_scene"}, 1, "no_such_scene", false},
       {{"--headless", "--prefs", ":memory:", "--scene", "level_0", "--input", badScript.string()},
        2,
-       "bad.txt:2:"},
+       "bad.txt:2:",
+       false},
   };
   for (const auto& c : cases) {
     const RunResult r = Haul(c.args);
     EXPECT_EQ(r.code, c.code) << c.says;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("usage: haul") != std::string::npos, c.usage) << r.err;
   }
   std::filesystem::remove(badScript);
 }
