@@ -89,11 +89,23 @@ bool Game::OpenInputFiles(std::ostream& err) {
       return false;
     }
   }
+  // Opening the recording empties its file: never the script this run replays.
+  if (std::error_code ec; !options_.recordFile.empty() && !options_.inputFile.empty() &&
+                          std::filesystem::equivalent(options_.recordFile, options_.inputFile, ec)) {
+    err << "haul: " << options_.recordFile << ": --record would overwrite the --input script it replays\n";
+    return false;
+  }
   if (!options_.recordFile.empty() && !recorder_.Open(options_.recordFile, error)) {
     err << "haul: " << error << "\n";
     return false;
   }
   return true;
+}
+
+int Game::RecordingOutcome(std::ostream& err, int code) const {
+  if (recorder_.failure().empty()) return code;
+  err << "haul: " << recorder_.failure() << " (the recording is incomplete)\n";
+  return code != 0 ? code : 1;
 }
 
 void Game::Feed(long long frame, const InputEvent& event) {
@@ -114,7 +126,7 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
     engine().RunFrame(options_.dt, input_.NextFrame(platform(), options_.dt));
   }
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
-  return 0;
+  return RecordingOutcome(err, 0);
 }
 
 void Game::ToggleWireframe(Renderer& renderer) {
@@ -192,7 +204,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   engine().RemoveSystem(&audio);
   engine().RemoveSystem(renderer.get());
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
-  return code;
+  return RecordingOutcome(err, code);
 }
 
 int Game::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

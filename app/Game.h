@@ -40,6 +40,8 @@ class Game {
   bool OpenInputFiles(std::ostream& err);
   // Hands one event to the frame being gathered, and to the recording.
   void Feed(long long frame, const InputEvent& event);
+  // The exit code once the run is over: a recording that could not be written fails the run.
+  int RecordingOutcome(std::ostream& err, int code) const;
   void FeedScript(long long frame);
   Platform platform() const { return options_.platform.value_or(Platform::Desktop); }
   // F3 in a window: the colliders, wheel rays and joints drawn as lines over the world.

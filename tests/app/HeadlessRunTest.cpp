@@ -127,6 +127,8 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
     std::ofstream f(badScript);
     f << "0 key W down\nx touch 1 began 0 0\n";
   }
+  const auto script = TempFile("good.txt");
+  std::ofstream(script) << "0 key W down\n";
   const Case cases[] = {
       {{"--frames", "many"}, 2, "--frames needs a whole number"},
       {{"--screen", "1280"}, 2, "--screen needs WIDTHxHEIGHT"},
@@ -142,6 +144,14 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
       {{"--headless", "--input", ""}, 2, "--input needs a file"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
       {{"--headless", "--prefs", ":memory:", "--scene", "no_such_scene"}, 1, "no_such_scene", false},
+      {{"--headless", "--prefs", ":memory:", "--input", script.string(), "--record", script.string()},
+       2,
+       "--record would overwrite the --input script it replays",
+       false},
+      {{"--headless", "--prefs", ":memory:", "--record", "/dev/full"},
+       2,
+       "/dev/full: cannot write the input recording: No space left on device",
+       false},
       {{"--headless", "--prefs", ":memory:", "--scene", "level_0", "--input", badScript.string()},
        2,
        "bad.txt:2:",
@@ -153,6 +163,8 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("usage: haul") != std::string::npos, c.usage) << r.err;
   }
+  EXPECT_EQ(Events(script), "0 key W down\n") << "the script is still there";
+  std::filesystem::remove(script);
   std::filesystem::remove(badScript);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -211,6 +214,46 @@ TEST(InputRecorderTest, LineBreaksSplitTextAndUnwritableEventsAreLeftOut) {
   EXPECT_FALSE(closed.Open(file.path() / "no" / "such" / "folder", error));
   EXPECT_NE(error.find("cannot write the input recording"), std::string::npos) << error;
   closed.Record(0, E::KeyEvent(Key::A, true));  // harmless while closed
+}
+
+TEST(InputRecorderTest, AWriteThatFailsIsReportedNotLost) {
+  std::string error;
+  InputRecorder full;
+  EXPECT_FALSE(full.Open("/dev/full", error)) << "a device that is always full";
+  EXPECT_NE(error.find("/dev/full: cannot write the input recording: No space left on device"),
+            std::string::npos)
+      << error;
+
+  // A file that stops growing part way through the run: the kernel refuses writes past the
+  // process's file-size limit, as a full disk would.
+  TempFile file("haul_input_recording_limit_test");
+  InputRecorder recorder;
+  ASSERT_TRUE(recorder.Open(file.path(), error)) << error;
+  EXPECT_EQ(recorder.failure(), "");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int frame = 0; frame < 1000; ++frame) recorder.Record(frame, E::KeyEvent(Key::W, frame % 2 == 0));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(recorder.failure().find("cannot write the input recording: File too large"), std::string::npos)
+      << recorder.failure();
+}
+
+TEST(ScriptedInputFile, FoldersHugeFilesAndHugeLinesAreRefused) {
+  std::string error;
+  EXPECT_FALSE(ScriptedInput::LoadFile(std::filesystem::temp_directory_path(), error));
+  EXPECT_NE(error.find(": a folder, not an input script"), std::string::npos) << error;
+  EXPECT_FALSE(ScriptedInput::LoadFile("/dev/zero", error)) << "endless";
+  EXPECT_NE(error.find("/dev/zero: larger than 64 MiB, not an input script"), std::string::npos) << error;
+  const std::string line = "0 text " + std::string(ScriptedInput::kMaxLineBytes, 'x') + "\n";
+  EXPECT_FALSE(ScriptedInput::Parse("0 key W down\n" + line, "long.txt", error));
+  EXPECT_EQ(error, "long.txt:2: a line longer than 65536 bytes");
+  const std::string longest = "0 text " + std::string(ScriptedInput::kMaxLineBytes - 7, 'x') + "\r\n";
+  EXPECT_TRUE(ScriptedInput::Parse(longest, "edge.txt", error)) << "a line of exactly the limit: " << error;
 }
 
 }  // namespace

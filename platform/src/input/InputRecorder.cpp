@@ -29,18 +29,32 @@ std::string_view PhaseWord(TouchPhase phase) {
 }  // namespace
 
 bool InputRecorder::Open(const std::filesystem::path& path, std::string& error) {
+  path_ = path;
+  failure_.clear();
   file_.reset(std::fopen(path.c_str(), "w"));
   if (!file_) {
     error = path.string() + ": cannot write the input recording: " + std::strerror(errno);
     return false;
   }
   std::fputs("# haul input recording: frame event ...\n", file_.get());
-  std::fflush(file_.get());
+  CheckWritten();
+  if (!failure_.empty()) {
+    error = failure_;
+    file_.reset();
+    return false;
+  }
   return true;
 }
 
+void InputRecorder::CheckWritten() {
+  errno = 0;
+  if (std::fflush(file_.get()) == 0 && !std::ferror(file_.get())) return;
+  failure_ = path_.string() +
+             ": cannot write the input recording: " + (errno != 0 ? std::strerror(errno) : "write error");
+}
+
 void InputRecorder::Record(std::int64_t frame, const InputEvent& event) {
-  if (!file_ || frame < 0) return;
+  if (!file_ || !failure_.empty() || frame < 0) return;
   if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) return;
   std::FILE* f = file_.get();
   // %.9g gives back the very same float when read again.
@@ -83,7 +97,7 @@ void InputRecorder::Record(std::int64_t frame, const InputEvent& event) {
       std::fprintf(f, "%" PRId64 " screen %d %d\n", frame, event.width, event.height);
       break;
   }
-  std::fflush(f);
+  CheckWritten();
 }
 
 }  // namespace haul

@@ -169,6 +169,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLineBytes) {
+      error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": a line longer than " +
+              std::to_string(kMaxLineBytes) + " bytes";
+      return std::nullopt;
+    }
     if (!parser.Parse(line, script.events_)) {
       error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what;
       return std::nullopt;
@@ -180,18 +185,31 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
 }
 
 std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::filesystem::path& path, std::string& error) {
+  // A folder opens as a stream that reads as empty: it would run as a script without events.
+  if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
+    error = path.string() + ": a folder, not an input script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path.string() + ": cannot open the input script";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+      error = path.string() + ": larger than " + std::to_string(kMaxFileBytes >> 20) +
+              " MiB, not an input script";
+      return std::nullopt;
+    }
+  }
   if (in.bad()) {
     error = path.string() + ": cannot read the input script";
     return std::nullopt;
   }
-  return Parse(text.str(), path.string(), error);
+  return Parse(text, path.string(), error);
 }
 
 std::vector<InputEvent> ScriptedInput::EventsForFrame(std::int64_t frame) const {

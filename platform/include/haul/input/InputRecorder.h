@@ -24,10 +24,17 @@ class InputRecorder {
   // Creates or truncates the file; false with `error` set when it cannot be written.
   bool Open(const std::filesystem::path& path, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
-  // Does nothing until the recorder is open.
+  // Does nothing until the recorder is open, nor after a write failed.
   void Record(std::int64_t frame, const InputEvent& event);
+  // Why the recording is incomplete ("PATH: cannot write ...: reason"), or "" while every
+  // line reached the file. A full disk must not pass for a recording.
+  const std::string& failure() const { return failure_; }
 
  private:
+  void CheckWritten();
+
+  std::filesystem::path path_;
+  std::string failure_;
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };

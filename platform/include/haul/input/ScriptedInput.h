@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,11 @@ namespace haul {
 // dropped. Lines may come in any frame order; events of one frame keep their order in the file.
 class ScriptedInput {
  public:
+  // A script is written by a person or recorded from a run; anything larger is not a script
+  // (a device such as /dev/zero, a wrong file) and is refused before it fills the memory.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMaxLineBytes = std::size_t{64} << 10;
+
   // On failure returns nothing and sets `error` to "FILE:LINE: what is wrong" for the first bad line.
   static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view fileName,
                                             std::string& error);
