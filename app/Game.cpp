@@ -113,6 +113,15 @@ void Game::Feed(long long frame, const InputEvent& event) {
   if (recorder_.isOpen()) recorder_.Record(frame, event);
 }
 
+InputSnapshot Game::NextInput(long long frame, float dt) {
+  InputSnapshot snapshot = input_.NextFrame(platform(), dt);
+  if (const std::size_t dropped = input_.TakeDroppedTouches())
+    services_.log().Warning("input: frame " + std::to_string(frame) + ": " + std::to_string(dropped) +
+                            " touch events dropped, past the " + std::to_string(InputState::kMaxFingers) +
+                            " fingers a screen reports");
+  return snapshot;
+}
+
 void Game::FeedScript(long long frame) {
   if (!script_) return;
   for (const InputEvent& e : script_->EventsForFrame(frame)) Feed(frame, e);
@@ -123,7 +132,7 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
   long long frame = 0;
   for (; frame < options_.frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
-    engine().RunFrame(options_.dt, input_.NextFrame(platform(), options_.dt));
+    engine().RunFrame(options_.dt, NextInput(frame, options_.dt));
   }
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return RecordingOutcome(err, 0);
@@ -180,7 +189,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
     FeedScript(frame);
     const float dt = pacer.NextFrameSeconds();
-    const InputSnapshot snapshot = input_.NextFrame(platform(), dt);
+    const InputSnapshot snapshot = NextInput(frame, dt);
     if (snapshot.KeyDown(Key::F3)) ToggleWireframe(*renderer);
     engine().RunFrame(dt, snapshot);
     const bool last = !open || engine().quitRequested() || (frames >= 0 && frame + 1 == frames);

@@ -43,6 +43,8 @@ class Game {
   // The exit code once the run is over: a recording that could not be written fails the run.
   int RecordingOutcome(std::ostream& err, int code) const;
   void FeedScript(long long frame);
+  // Closes the frame's input; says in the log when a flood of touches had to be cut.
+  InputSnapshot NextInput(long long frame, float dt);
   Platform platform() const { return options_.platform.value_or(Platform::Desktop); }
   // F3 in a window: the colliders, wheel rays and joints drawn as lines over the world.
   void ToggleWireframe(Renderer& renderer);

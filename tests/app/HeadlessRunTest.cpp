@@ -115,6 +115,23 @@ TEST(HeadlessRun, AScriptedClickOnTheCameraButtonSwitchesTheViewAsInAWindow) {
   std::filesystem::remove(script);
 }
 
+TEST(HeadlessRun, AFloodOfFingersIsCutToTwentyWithOneLogLine) {
+  const auto script = TempFile("flood.txt");
+  {
+    std::ofstream f(script);
+    for (int id = 1; id <= 500; ++id) f << "0 touch " << id << " began 10 10\n";
+  }
+  const RunResult r = Haul({"--headless", "--scene", "level_0", "--frames", "3", "--prefs",
+                            ":memory:", "--platform", "android", "--input", script.string(), "--report"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  int lines = 0;
+  for (const auto& line : r.report["log"])
+    if (line.get<std::string>().find("480 touch events dropped, past the 20 fingers") != std::string::npos)
+      ++lines;
+  EXPECT_EQ(lines, 1) << r.report["log"].dump();
+  std::filesystem::remove(script);
+}
+
 TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;

@@ -289,5 +289,29 @@ TEST(InputStateMouse, TheMouseIsAlsoFingerZeroOnDesktopOnlyAFingerOnAPhoneAndAMo
   }
 }
 
+TEST(InputStateFlood, FingersPastTwentyAreDroppedAndCounted) {
+  InputState input;
+  for (int id = 1; id <= 100000; ++id) input.Push(E::TouchEvent(id, TouchPhase::Began, {1, 1}));
+  for (int id = 1; id <= 100000; ++id) input.Push(E::TouchEvent(id, TouchPhase::Ended, {1, 1}));
+  InputSnapshot s = input.NextFrame(Platform::Android, kDt);
+  ASSERT_EQ(s.touches.size(), InputState::kMaxFingers);
+  EXPECT_EQ(s.touches.front().fingerId, 1) << "the first fingers are kept";
+  EXPECT_EQ(s.touches.back().fingerId, 20);
+  // The kept fingers' ends wait for the next frame, up to four times the fingers; the
+  // dropped fingers' ends belong to no finger.
+  EXPECT_EQ(input.TakeDroppedTouches(), 100000u - InputState::kMaxFingers);
+  EXPECT_EQ(input.TakeDroppedTouches(), 0u) << "counted once";
+  s = input.NextFrame(Platform::Android, kDt);
+  ASSERT_EQ(s.touches.size(), InputState::kMaxFingers);
+  EXPECT_EQ(s.touches.front().phase, TouchPhase::Ended);
+  EXPECT_TRUE(input.NextFrame(Platform::Android, kDt).touches.empty());
+
+  // One finger hammered with more events than a frame can hold.
+  input.Push(E::TouchEvent(1, TouchPhase::Began, {1, 1}));
+  for (int i = 0; i < 1000; ++i) input.Push(E::TouchEvent(1, TouchPhase::Ended, {1, 1}));
+  input.NextFrame(Platform::Android, kDt);
+  EXPECT_EQ(input.TakeDroppedTouches(), 1000u - InputState::kMaxFingers * 4);
+}
+
 }  // namespace
 }  // namespace haul

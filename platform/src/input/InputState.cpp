@@ -93,10 +93,16 @@ bool InputState::IsWaiting(int fingerId) const {
 
 void InputState::PushTouch(const InputEvent& event) {
   if (event.phase == TouchPhase::Stationary) return;  // not a happening, just the absence of one
+  const auto wait = [&] {
+    if (waitingTouches_.size() < kMaxFingers * 4)
+      waitingTouches_.push_back(event);
+    else
+      ++droppedTouches_;
+  };
   // Once one event of a finger waits, the rest of that finger's events queue behind it so
   // their order is kept.
   if (IsWaiting(event.fingerId)) {
-    waitingTouches_.push_back(event);
+    wait();
     return;
   }
   TrackedTouch* touch = FindTouch(event.fingerId);
@@ -104,7 +110,11 @@ void InputState::PushTouch(const InputEvent& event) {
 
   if (event.phase == TouchPhase::Began) {
     if (touch && touch->phase) {
-      waitingTouches_.push_back(event);
+      wait();
+      return;
+    }
+    if (!touch && touches_.size() >= kMaxFingers) {
+      ++droppedTouches_;  // its moves and its end then belong to no finger and go too
       return;
     }
     // A finger the source says began again without lifting starts afresh, as the latest touch.
@@ -122,7 +132,7 @@ void InputState::PushTouch(const InputEvent& event) {
   switch (*touch->phase) {
     case TouchPhase::Began:
       if (ending)
-        waitingTouches_.push_back(event);
+        wait();
       else
         touch->position = event.position;  // still Began, just somewhere else
       return;
@@ -133,7 +143,7 @@ void InputState::PushTouch(const InputEvent& event) {
     case TouchPhase::Ended:
     case TouchPhase::Canceled:
     case TouchPhase::Stationary:
-      waitingTouches_.push_back(event);
+      wait();
       return;
   }
 }

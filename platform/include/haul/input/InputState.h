@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "haul/core/Math.h"
@@ -33,7 +35,14 @@ class InputState {
   explicit InputState(int screenWidth = 1280, int screenHeight = 720,
                       MouseAsFinger mouseAsFinger = MouseAsFinger::No);
 
+  // Real screens report a handful of fingers; a flood of touches (a broken script, a faulty
+  // device) would make every frame slower. Fingers beyond this many at once are dropped with
+  // all their events, as are events queued for the next frame beyond four times as many.
+  static constexpr std::size_t kMaxFingers = 20;
+
   void Push(const InputEvent& event);
+  // How many touch events were dropped since the last call, to be logged by the caller.
+  std::size_t TakeDroppedTouches() { return std::exchange(droppedTouches_, 0); }
   // frameSeconds drives the easing of the key axes; 0 (a paused frame) leaves them where they are.
   InputSnapshot NextFrame(Platform platform, float frameSeconds);
 
@@ -55,6 +64,7 @@ class InputState {
 
   std::vector<TrackedTouch> touches_;       // in the order the fingers began
   std::vector<InputEvent> waitingTouches_;  // touch events held back for the next frame
+  std::size_t droppedTouches_ = 0;
 
   MouseAsFinger mouseAsFinger_;
   bool mouseFingerDown_ = false;  // finger 0 is the mouse's and is on the screen
