@@ -44,6 +44,50 @@ void Walk(const SceneObject& o, const std::string& parentPath, PathNames& names,
   for (const auto& c : o.children()) Walk(*c, path, names, report);
 }
 
+const char* KindName(GuiDrawCommand::Kind kind) {
+  switch (kind) {
+    case GuiDrawCommand::Kind::Box:
+      return "box";
+    case GuiDrawCommand::Kind::Label:
+      return "label";
+    case GuiDrawCommand::Kind::Button:
+      return "button";
+    case GuiDrawCommand::Kind::ImageButton:
+      return "imageButton";
+    case GuiDrawCommand::Kind::TextField:
+      return "textField";
+    case GuiDrawCommand::Kind::Texture:
+      return "picture";
+  }
+  return "?";
+}
+
+// Every control of the last GUI pass where it was on the screen: the bounds of its turned
+// rectangle in pixels from the bottom left, as input scripts count, so a script can press it.
+nlohmann::json GuiControls(const Engine& engine) {
+  nlohmann::json controls = nlohmann::json::array();
+  const auto height = static_cast<float>(engine.screenHeight());
+  for (const GuiDrawCommand& c : engine.gui().drawList()) {
+    const Rect& r = c.rect;
+    Vec2 low(0, 0), high(0, 0);
+    bool first = true;
+    for (const Vec2 corner : {Vec2(r.x, r.y), Vec2(r.x + r.width, r.y), Vec2(r.x, r.y + r.height),
+                              Vec2(r.x + r.width, r.y + r.height)}) {
+      const Vec2 p = c.matrix.Apply(corner);
+      low = first ? p : glm::min(low, p);
+      high = first ? p : glm::max(high, p);
+      first = false;
+    }
+    nlohmann::json control = {{"kind", KindName(c.kind)},
+                              {"rect", {low.x, height - high.y, high.x - low.x, high.y - low.y}}};
+    if (!c.text.empty()) control["text"] = c.text;
+    if (c.picture) control["picture"] = c.picture->name;
+    if (!c.name.empty()) control["name"] = c.name;
+    controls.push_back(std::move(control));
+  }
+  return controls;
+}
+
 }  // namespace
 
 std::string RunReportLine(const Engine& engine, long long frames) {
@@ -68,6 +112,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   report["objects"] = nlohmann::json::object();
   PathNames names;
   for (const auto& root : engine.roots()) Walk(*root, "", names, report);
+  report["gui"] = GuiControls(engine);
   report["log"] = engine.log().lines();
   report["urls"] = engine.openedUrls();
   report["quit"] = engine.quitRequested();

@@ -146,10 +146,11 @@ void Gui::EndPass() {
 
 // ---- controls -------------------------------------------------------------------------------
 
-GuiDrawCommand& Gui::Append(GuiDrawCommand::Kind kind, Rect rect, GuiStyleKind styleKind,
-                            GuiTextAnchor anchor, std::string_view text) {
+GuiDrawCommand& Gui::Append(const ControlId& id, Rect rect, GuiStyleKind styleKind, GuiTextAnchor anchor,
+                            std::string_view text) {
   GuiDrawCommand& c = drawList_.emplace_back();
-  c.kind = kind;
+  c.kind = id.kind;
+  c.name = id.name;
   c.rect = rect;
   c.matrix = matrix;
   c.styleKind = styleKind;
@@ -216,41 +217,37 @@ bool Gui::PressButton(GuiDrawCommand& command, const ControlId& id) {
 }
 
 void Gui::Box(Rect rect, std::string_view text) {
-  NextId(GuiDrawCommand::Kind::Box, text, rect);
-  Append(GuiDrawCommand::Kind::Box, rect, GuiStyleKind::Box, GuiTextAnchor::UpperCenter, text);
+  Append(NextId(GuiDrawCommand::Kind::Box, text, rect), rect, GuiStyleKind::Box, GuiTextAnchor::UpperCenter,
+         text);
 }
 
 void Gui::Label(Rect rect, std::string_view text) {
-  NextId(GuiDrawCommand::Kind::Label, text, rect);
-  Append(GuiDrawCommand::Kind::Label, rect, GuiStyleKind::Label, GuiTextAnchor::UpperLeft, text);
+  Append(NextId(GuiDrawCommand::Kind::Label, text, rect), rect, GuiStyleKind::Label, GuiTextAnchor::UpperLeft,
+         text);
 }
 
 bool Gui::Button(Rect rect, std::string_view text) {
   const ControlId id = NextId(GuiDrawCommand::Kind::Button, text, rect);
-  GuiDrawCommand& c =
-      Append(GuiDrawCommand::Kind::Button, rect, GuiStyleKind::Button, GuiTextAnchor::MiddleCenter, text);
+  GuiDrawCommand& c = Append(id, rect, GuiStyleKind::Button, GuiTextAnchor::MiddleCenter, text);
   return PressButton(c, id);
 }
 
 bool Gui::Button(Rect rect, const Picture& picture) {
   const ControlId id = NextId(GuiDrawCommand::Kind::ImageButton, picture ? picture->name : "", rect);
-  GuiDrawCommand& c =
-      Append(GuiDrawCommand::Kind::ImageButton, rect, GuiStyleKind::Button, GuiTextAnchor::MiddleCenter, {});
+  GuiDrawCommand& c = Append(id, rect, GuiStyleKind::Button, GuiTextAnchor::MiddleCenter, {});
   c.picture = picture;
   return PressButton(c, id);
 }
 
 void Gui::DrawPicture(Rect rect, const Picture& picture) {
-  NextId(GuiDrawCommand::Kind::Texture, picture ? picture->name : "", rect);
-  GuiDrawCommand& c =
-      Append(GuiDrawCommand::Kind::Texture, rect, GuiStyleKind::None, GuiTextAnchor::MiddleCenter, {});
+  GuiDrawCommand& c = Append(NextId(GuiDrawCommand::Kind::Texture, picture ? picture->name : "", rect), rect,
+                             GuiStyleKind::None, GuiTextAnchor::MiddleCenter, {});
   c.picture = picture;
 }
 
 std::string Gui::TextField(Rect rect, std::string_view text) {
   const ControlId id = NextId(GuiDrawCommand::Kind::TextField, text, rect);
-  GuiDrawCommand& c =
-      Append(GuiDrawCommand::Kind::TextField, rect, GuiStyleKind::TextField, GuiTextAnchor::UpperLeft, text);
+  GuiDrawCommand& c = Append(id, rect, GuiStyleKind::TextField, GuiTextAnchor::UpperLeft, text);
   if (ClaimPress(id, c.hovered)) {
     focus_ = id;
     caret_ = -1;

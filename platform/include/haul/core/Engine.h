@@ -99,6 +99,7 @@ class Engine {
   PreferenceStore& prefs() const { return prefs_; }
   Resources& resources() const { return resources_; }
   Gui& gui() { return gui_; }
+  const Gui& gui() const { return gui_; }
   Scheduler& scheduler() { return scheduler_; }
   void AddSystem(EngineSystem* system) { systems_.push_back(system); }
   void RemoveSystem(EngineSystem* system);

@@ -99,7 +99,7 @@ class Gui {
     bool held = false;  // down at the end of the frame
   };
 
-  GuiDrawCommand& Append(GuiDrawCommand::Kind kind, Rect rect, GuiStyleKind styleKind, GuiTextAnchor anchor,
+  GuiDrawCommand& Append(const ControlId& id, Rect rect, GuiStyleKind styleKind, GuiTextAnchor anchor,
                          std::string_view text);
   ControlId NextId(GuiDrawCommand::Kind kind, std::string_view label, Rect rect);
   bool Hit(Rect rect) const;

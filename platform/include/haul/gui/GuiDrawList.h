@@ -15,7 +15,7 @@ struct GuiMatrix {
   float m[6] = {1, 0, 0, 0, 1, 0};
   Vec2 Apply(Vec2 p) const { return Vec2(m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]); }
   GuiMatrix Inverse() const;
-  static GuiMatrix Rotation(float degrees, Vec2 pivot);  // positive turns clockwise on screen
+  static GuiMatrix Rotation(float degrees, Vec2 pivot);                // positive turns clockwise on screen
   friend GuiMatrix operator*(const GuiMatrix& a, const GuiMatrix& b);  // b first, then a
   bool IsIdentity() const;
 };
@@ -34,11 +34,12 @@ struct GuiDrawCommand {
   GuiStyle style;  // the skin's values for that style at the moment of drawing
   GuiTextAnchor anchor = GuiTextAnchor::UpperLeft;
   std::string text;
-  Picture picture;               // image buttons and pictures
-  Color color{1, 1, 1, 1};       // GUI colour: tints everything drawn
+  std::string name;                   // as SetNextControlName gave it, else empty
+  Picture picture;                    // image buttons and pictures
+  Color color{1, 1, 1, 1};            // GUI colour: tints everything drawn
   Color backgroundColor{1, 1, 1, 1};  // tints the panels of boxes, buttons and fields
   Color contentColor{1, 1, 1, 1};     // tints text and pictures
-  bool pressed = false;  // a button held down by the pointer that began on it
+  bool pressed = false;               // a button held down by the pointer that began on it
   bool hovered = false;
   bool focused = false;  // a text field that takes the typing
   int caret = -1;        // byte offset of the caret in `text` for a focused field, else -1
