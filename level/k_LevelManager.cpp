@@ -1,47 +1,10 @@
 #include "level/k_LevelManager.h"
 
-#include <charconv>
-#include <limits>
-#include <optional>
-
 #include <haul/core/Engine.h>
-#include <haul/prefs/PreferenceStore.h>
 
-#include "shell/PrefKeys.h"
-#include "shell/k_GameManager.h"
+#include "level/LevelWin.h"
 
-namespace {
-
-// Stands for a level number that cannot be read: below every counted level, so a win there
-// writes no key, and nextLevel (-1 + 1) points at no level.
-constexpr std::int32_t kNotALevel = -1;
-
-// The last level that keeps stars and can be unlocked. It is the rule's own limit, fixed with
-// the preference keys, not the menus' count of levels.
-constexpr std::int32_t kLastCountedLevel = 22;
-
-void Show(haul::SceneObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-// The whole piece must be a decimal int32 (an optional leading '-'); anything else, and the
-// largest int32, which has no next level, read as no number at all.
-std::optional<std::int32_t> ParseLevelNumber(std::string_view id) {
-  if (id.empty() || id == "-") return std::nullopt;
-  std::int32_t n = 0;
-  const char* end = id.data() + id.size();
-  const auto [at, error] = std::from_chars(id.data(), end, n);
-  if (error != std::errc() || at != end) return std::nullopt;
-  if (n == std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return n;
-}
-
-const char* StarMessage(int stars, bool english) {
-  if (english) return stars == 3 ? "Excellent!" : stars == 2 ? "Good job!" : "Could be better...";
-  return stars == 3 ? "Mukemmel!" : stars == 2 ? "Guzel! Fena degil" : "Daha iyisini yapabilirsiniz...";
-}
-
-}  // namespace
+using levelwin::Show;
 
 void k_LevelManager::Fields(haul::FieldTable<k_LevelManager>& t) {
   t.Field("lastik", &k_LevelManager::lastik)
@@ -104,28 +67,14 @@ void k_LevelManager::Win() {
   Show(GUIResults, true);
 
   // A scene outside the numbered levels still shows its result, but counts for nothing.
-  const std::int32_t level = ParseLevelNumber(LevelId(engine().sceneName())).value_or(kNotALevel);
+  const std::int32_t level = levelwin::LevelNumber(engine().sceneName());
   nextLevel = level + 1;  // never overflows: the largest int32 is not a level number
   gameEnded = true;
-
-  const int stars = time >= timeFor3Stars ? 3 : time >= timeFor2Stars ? 2 : 1;
-  haul::PreferenceStore& prefs = engine().prefs();
-  // The last win counts, not the best one.
-  if (level >= 1 && level <= kLastCountedLevel)
-    prefs.SetString(prefkeys::LevelStarKey(level), std::to_string(stars));
-
-  if (starsResult) starsResult->texture = engine().resources().LoadPicture("Stars_" + std::to_string(stars));
-
-  const bool english = prefkeys::IsEnglish(prefs.GetString(prefkeys::kDil, ""));
-  if (resultLabel) resultLabel->text = StarMessage(stars, english);
-
-  if (level != kNotALevel && level == k_GameManager::totalLevels) {
-    if (resultLabel)
-      resultLabel->text = english ? "You've unlocked all levels!" : "Tebrikler! Tum leveleri bitirdiniz..";
-    Show(GUIButtonNextLevel, false);
-  } else if (level >= 0 && level < kLastCountedLevel) {
-    prefs.SetString(prefkeys::LevelKey(level + 1), "unlocked");
-  }
+  // The last level that keeps stars and can be unlocked. It is the rule's own limit, fixed
+  // with the preference keys, not the menus' count of levels.
+  constexpr levelwin::Limits kLimits{22, 22};
+  levelwin::RecordWin(engine(), level, time, timeFor3Stars, timeFor2Stars, kLimits,
+                      {starsResult, resultLabel, GUIButtonNextLevel});
 }
 
 void k_LevelManager::GameOver(std::string reason) {
