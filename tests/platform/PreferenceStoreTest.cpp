@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,14 @@ int InChild(const std::function<int()>& body) {
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
+}
+
+// Every file in `folder` with its bytes: "left untouched" means this is unchanged.
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : fs::directory_iterator(folder))
+    files[item.path().filename().string()] = ReadBytes(item.path());
+  return files;
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -213,11 +222,6 @@ void CorruptPages(const fs::path& file, bool crashed) {
   WriteBytes(file, bytes);
 }
 
-void ForeignLayout(const fs::path& file) {
-  OtherConnection other(file);
-  other.Exec("CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')");
-}
-
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
   const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
       {"garbage", [](const fs::path& f) { WriteBytes(f, GarbageBytes()); }},
@@ -226,7 +230,6 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) 
        [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3", 16) + GarbageBytes()); }},
       {"corrupted pages", [](const fs::path& f) { CorruptPages(f, false); }},
       {"corrupted pages beside a live log", [](const fs::path& f) { CorruptPages(f, true); }},
-      {"foreign table layout", ForeignLayout},
   };
   for (const auto& [name, damage] : damages) {
     SCOPED_TRACE(name);
@@ -306,6 +309,7 @@ TEST_F(PreferenceStoreTest, UnreachableLocationsRunInMemory) {
     Log log(false);
     auto store = PreferenceStore::Open(where.string(), log);
     EXPECT_EQ(WarningCount(log), 1);
+    EXPECT_TRUE(log.Contains(where.string()));
     EXPECT_FALSE(store->persistent());
     store->SetString("k", "v");
     EXPECT_EQ(store->GetString("k", ""), "v");
@@ -314,6 +318,65 @@ TEST_F(PreferenceStoreTest, UnreachableLocationsRunInMemory) {
   EXPECT_TRUE(fs::is_directory(dir_ / "folder-in-the-way"));
   EXPECT_TRUE(fs::is_empty(dir_ / "folder-in-the-way"));
   EXPECT_TRUE(MovedAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, AnotherProgramsDatabaseIsLeftUntouchedAndNotRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tables of its own",
+       "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)"},
+      {"tables of its own in WAL mode", "PRAGMA journal_mode = WAL; CREATE TABLE scores (name TEXT)"},
+      {"a prefs table of another layout",
+       "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('volume', x'00')"},
+      {"a view named prefs",
+       "CREATE TABLE t (k, v); CREATE VIEW prefs AS SELECT k AS key, v AS value FROM t"},
+      {"a table like the store's beside tables of its own",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+       " INSERT INTO prefs VALUES ('volume', 60); CREATE TABLE scores (n)"},
+      {"no tables but its own application id", "PRAGMA application_id = 1234"},
+  };
+  for (const auto& [name, sql] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    OtherConnection(file_).Exec(sql);
+    const auto before = Listing(dir_);
+    Log log(false);
+    auto store = PreferenceStore::Open(file_.string(), log);
+    EXPECT_EQ(WarningCount(log), 1);
+    EXPECT_TRUE(log.Contains(file_.string()));
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->GetInt("volume", 5), 5);
+    store->SetInt("volume", 7);
+    EXPECT_EQ(store->GetInt("volume", 0), 7);
+    store.reset();
+    EXPECT_TRUE(Listing(dir_) == before) << "the file was changed or files were left beside it";
+  }
+}
+
+TEST_F(PreferenceStoreTest, EmptyFilesAndBareDatabasesBecomeStores) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"an empty file", [&] { WriteBytes(file_, ""); }},
+      {"a database without tables", [&] { OtherConnection(file_).Exec("CREATE TABLE t (x); DROP TABLE t"); }},
+      {"a store with statistics",
+       [&] {
+         Open()->SetInt("kept", 1);
+         OtherConnection(file_).Exec("ANALYZE");
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    make();
+    Log log(false);
+    PreferenceStore::Open(file_.string(), log)->SetInt("new", 2);
+    auto store = PreferenceStore::Open(file_.string(), log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("new", 0), 2);
+    EXPECT_EQ(WarningCount(log), 0) << log.lines().front();
+    EXPECT_TRUE(MovedAside().empty());
+  }
+  EXPECT_EQ(Open()->GetInt("kept", 0), 1);
 }
 
 TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesAndIsNotTouched) {

@@ -158,6 +158,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, 
                   "this run");
       break;
 
+    case PrefsDatabase::Health::Foreign:
+      log.Warning("preferences: " + path + " is another program's database (" + opened.problem +
+                  "); left it untouched, " + kInMemory);
+      break;
+
     case PrefsDatabase::Health::Unusable:
       log.Warning("preferences: cannot use " + path + " (" + opened.problem + "); left it untouched, " +
                   kInMemory);

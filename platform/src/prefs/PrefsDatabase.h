@@ -31,8 +31,9 @@ class PrefsDatabase {
 
   enum class Health {
     Ok,        // readable and writable, ready to use
-    ReadOnly,  // sound but cannot be written; `db` (if set) can still be read
-    Damaged,   // not a database, fails its check, or holds a foreign layout
+    ReadOnly,  // ours and sound but cannot be written; `db` (if set) can still be read
+    Foreign,   // a database some other program wrote: left as found, its data unused
+    Damaged,   // not a database, or fails its check
     Unusable,  // cannot be used now (busy, locked, no access, I/O error)
   };
 
@@ -42,7 +43,9 @@ class PrefsDatabase {
     std::string problem;  // empty for Ok
   };
 
-  // Opens or creates the file at `path`. The parent folder must exist.
+  // Opens or creates the file at `path`. The parent folder must exist. A file
+  // is ours when it is empty, or a database that holds nothing but the store's
+  // table laid out as this game writes it; any other database is Foreign.
   static Opened Open(const std::string& path);
 
   ~PrefsDatabase();
