@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -198,6 +202,39 @@ std::string PlainName(const std::string& path) {
   return path.rfind("file:", 0) == 0 ? "./" + path : path;
 }
 
+// `path` as a URI with `query`, for the open options only URIs can carry.
+std::string UriOf(const std::string& path, const char* query) {
+  std::string uri = path.rfind('/', 0) == 0 ? "file://" : "file:";
+  constexpr const char* kHex = "0123456789ABCDEF";
+  for (const unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Why this process may not write `what`, or nothing. Asks with the effective
+// ids, as opening the file will.
+std::string WriteRefusal(const fs::path& what, const char* readOnly) {
+  if (faccessat(AT_FDCWD, what.c_str(), W_OK, AT_EACCESS) == 0) return {};
+  switch (errno) {
+    case EACCES:
+    case EPERM:
+      return readOnly;
+    case EROFS:
+      return "it is on a read-only file system";
+    default:
+      return {};  // opening will say what is wrong
+  }
+}
+
 void Configure(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -210,7 +247,22 @@ void Configure(sqlite3* db) {
 
 PrefsDatabase::Opened PrefsDatabase::Open(const std::string& path) {
   std::error_code error;
+  const fs::file_status found = fs::status(path, error);
+  if (fs::is_directory(found)) return Rejected(Health::Unusable, "it is a folder, not a file");
+  const bool exists = fs::exists(found);
+  // A device or a pipe would take the side files beside it into a system folder.
+  if (exists && !fs::is_regular_file(found)) return Rejected(Health::Unusable, "it is not a plain file");
+  // The side log and its index are created beside the store, so a folder that
+  // takes no new files stops writing as surely as a read-only file does.
+  const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
+  std::string refusal = exists ? WriteRefusal(path, "the file is read-only") : std::string();
+  if (refusal.empty()) refusal = WriteRefusal(folder, "its folder is read-only");
+  if (!refusal.empty()) {
+    if (!exists) return Rejected(Health::Unusable, refusal + ", so no store can be created there");
+    return OpenReadOnly(path, std::move(refusal));
+  }
   const bool hadLog = fs::exists(fs::symlink_status(path + "-wal", error));
+
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(PlainName(path).c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -218,9 +270,12 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::string& path) {
   std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw));
   if (rc != SQLITE_OK) return Rejected(FailureOf(raw, rc));
   Configure(raw);
-  // SQLite quietly opens a write-protected file read-only; ask instead of
-  // finding out on the first write.
-  const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
+  // SQLite quietly opens a write-protected file read-only when the check above
+  // could not tell (access lists, a race).
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    db.reset();
+    return OpenReadOnly(path, "the file is read-only");
+  }
 
   Layout layout;
   if (Opened verdict = Inspect(raw, layout); verdict.health != Health::Ok) {
@@ -232,12 +287,6 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::string& path) {
     return verdict;
   }
 
-  if (readOnly) {
-    Opened opened{nullptr, Health::ReadOnly, "the file is read-only"};
-    if (layout.hasTable && db->PrepareStatements(false).ok()) opened.db = std::move(db);
-    return opened;
-  }
-
   // WAL with FULL sync: each write is one commit whose log is flushed to disk
   // before the call returns, and readers never wait for it.
   Status status;
@@ -247,6 +296,39 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::string& path) {
   if (status = db->PrepareStatements(true); !status.ok()) return Rejected(status);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {std::move(db), Health::Ok, {}};
+}
+
+PrefsDatabase::Opened PrefsDatabase::OpenReadOnly(const std::string& path, std::string why) {
+  // A store closed cleanly has everything in its main file, which is then read
+  // as a file that cannot change: no locks, nothing created beside it. Writes
+  // a killed run left in the side log are only seen through the log's index,
+  // which is read without being updated when it is there and otherwise has
+  // to be made (so only in a folder that takes new files).
+  std::error_code error;
+  const bool logHoldsWrites = fs::file_size(path + "-wal", error) > 0 && !error;
+  const bool indexThere = fs::exists(fs::symlink_status(path + "-shm", error));
+  std::string name = UriOf(path, "immutable=1");
+  int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  if (logHoldsWrites && indexThere) {
+    name = UriOf(path, "readonly_shm=1");
+  } else if (logHoldsWrites) {
+    name = PlainName(path);
+    flags = SQLITE_OPEN_READONLY;
+  }
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw));
+  if (rc != SQLITE_OK) return Rejected(FailureOf(raw, rc));
+  Configure(raw);
+
+  Layout layout;
+  if (Opened verdict = Inspect(raw, layout); verdict.health != Health::Ok) return verdict;
+  Opened opened{nullptr, Health::ReadOnly, std::move(why)};
+  if (layout.hasTable) {
+    if (const Status status = db->PrepareStatements(false); !status.ok()) return Rejected(status);
+    opened.db = std::move(db);
+  }
+  return opened;
 }
 
 PrefsDatabase::~PrefsDatabase() {
