@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +67,49 @@ int InChild(const std::function<int()>& body) {
   return status;
 }
 
+// Every file in `folder` with its bytes: "left untouched" means this is unchanged.
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : fs::directory_iterator(folder))
+    files[item.path().filename().string()] = ReadBytes(item.path());
+  return files;
+}
+
+constexpr int kPermissionsNotEnforced = 77;
+constexpr int kFileOutOfReach = 78;
+
+// Runs `body` in a child that file permissions apply to: root writes through
+// them, so a root child drops to the unprivileged account first. The child
+// gives kPermissionsNotEnforced when `blocked` is writable all the same, and
+// kFileOutOfReach when it cannot read `file` at all.
+int AsOrdinaryUser(const fs::path& file, const fs::path& blocked, const std::function<int()>& body) {
+  return InChild([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kPermissionsNotEnforced;
+    if (access(blocked.c_str(), W_OK) == 0) return kPermissionsNotEnforced;
+    if (access(file.c_str(), R_OK) != 0) return kFileOutOfReach;
+    return body();
+  });
+}
+
+// Checks inside a child, which has no test framework to report to: failures
+// go to stderr with the store's log, and the child's exit status says whether
+// there were any.
+class ChildChecks {
+ public:
+  explicit ChildChecks(const Log& log) : log_(log) {}
+  void operator()(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "child failed: %s\n", what);
+    for (const auto& line : log_.lines()) std::fprintf(stderr, "  log: %s\n", line.c_str());
+    failed_ = true;
+  }
+  int status() const { return failed_ ? 1 : 0; }
+
+ private:
+  const Log& log_;
+  bool failed_ = false;
+};
+
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,6 +121,7 @@ class PreferenceStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(dir_, ignored);
   }
 
@@ -213,11 +260,6 @@ void CorruptPages(const fs::path& file, bool crashed) {
   WriteBytes(file, bytes);
 }
 
-void ForeignLayout(const fs::path& file) {
-  OtherConnection other(file);
-  other.Exec("CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')");
-}
-
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
   const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
       {"garbage", [](const fs::path& f) { WriteBytes(f, GarbageBytes()); }},
@@ -226,7 +268,6 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) 
        [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3", 16) + GarbageBytes()); }},
       {"corrupted pages", [](const fs::path& f) { CorruptPages(f, false); }},
       {"corrupted pages beside a live log", [](const fs::path& f) { CorruptPages(f, true); }},
-      {"foreign table layout", ForeignLayout},
   };
   for (const auto& [name, damage] : damages) {
     SCOPED_TRACE(name);
@@ -301,11 +342,14 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedOnceAndKeptForTheRun) {
 TEST_F(PreferenceStoreTest, UnreachableLocationsRunInMemory) {
   WriteBytes(dir_ / "plain-file", "x");
   fs::create_directories(dir_ / "folder-in-the-way");
-  for (const fs::path& where : {dir_ / "plain-file" / "haul" / "prefs.db", dir_ / "folder-in-the-way"}) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  for (const fs::path& where :
+       {dir_ / "plain-file" / "haul" / "prefs.db", dir_ / "folder-in-the-way", dir_ / "pipe"}) {
     SCOPED_TRACE(where.string());
     Log log(false);
     auto store = PreferenceStore::Open(where.string(), log);
     EXPECT_EQ(WarningCount(log), 1);
+    EXPECT_TRUE(log.Contains(where.string()));
     EXPECT_FALSE(store->persistent());
     store->SetString("k", "v");
     EXPECT_EQ(store->GetString("k", ""), "v");
@@ -313,31 +357,140 @@ TEST_F(PreferenceStoreTest, UnreachableLocationsRunInMemory) {
   EXPECT_EQ(ReadBytes(dir_ / "plain-file"), "x");
   EXPECT_TRUE(fs::is_directory(dir_ / "folder-in-the-way"));
   EXPECT_TRUE(fs::is_empty(dir_ / "folder-in-the-way"));
-  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);  // nothing beside them
 }
 
-TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesAndIsNotTouched) {
-  Open()->SetInt("volume", 60);
-  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_, fs::perms::all);
-  const std::string before = ReadBytes(file_);
+TEST_F(PreferenceStoreTest, ReadOnlyStoreKeepsItsValuesAndIsNotTouched) {
+  using fs::perms;
+  const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+  const perms readWrite = readOnly | perms::owner_write | perms::group_write | perms::others_write;
+  const perms openFolder = perms::all;
+  const perms closedFolder = readOnly | perms::owner_exec | perms::group_exec | perms::others_exec;
+  struct Case {
+    const char* name;
+    perms file;
+    perms folder;
+    bool killedRun;  // the last write is still in the side log
+  };
+  const Case cases[] = {
+      {"read-only file in a writable folder", readOnly, openFolder, false},
+      {"writable file in a read-only folder", readWrite, closedFolder, false},
+      {"read-only folder after a killed run", readWrite, closedFolder, true},
+      {"read-only file after a killed run", readOnly, openFolder, true},
+  };
+  // Read-only opens name the file to SQLite as a URI: a name with characters
+  // that mean something there, given as a relative path in half the cases.
+  file_ = dir_ / "ayar ?#%3F ş.db";
+  const fs::path relative = dir_.filename() / file_.filename();
+  bool useRelative = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    useRelative = !useRelative;
+    fs::permissions(dir_, perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      auto store = Open();
+      store->SetInt("volume", 60);
+      store->SetString("name", "Ayşe");
+    }
+    if (c.killedRun) {
+      InChild([&] {
+        Log quiet(false);
+        auto store = PreferenceStore::Open(file_.string(), quiet);
+        store->SetInt("gear", 4);
+        raise(SIGKILL);
+        return 0;
+      });
+      ASSERT_TRUE(fs::exists(file_.string() + "-wal"));
+    }
+    for (const auto& item : fs::directory_iterator(dir_)) fs::permissions(item.path(), c.file);
+    fs::permissions(dir_, c.folder);
+    const auto before = Listing(dir_);
 
-  // Root writes through permissions, so the child drops to an ordinary account.
-  const int status = InChild([&] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+    const int status = AsOrdinaryUser(file_, c.folder == openFolder ? file_ : dir_, [&] {
+      const fs::path path = useRelative ? relative : file_;
+      if (useRelative) fs::current_path(dir_.parent_path());
+      Log log(false);
+      ChildChecks check(log);
+      auto store = PreferenceStore::Open(path.string(), log);
+      check(WarningCount(log) == 1 && log.Contains(path.string()), "one warning naming the file");
+      check(!store->persistent(), "not persistent");
+      check(store->GetInt("volume", 0) == 60 && store->GetString("name", "") == "Ayşe", "values read");
+      check(!c.killedRun || store->GetInt("gear", 0) == 4, "the killed run's write read");
+      store->SetInt("volume", 30);
+      check(store->GetInt("volume", 0) == 30, "write kept for the run");
+      check(WarningCount(log) == 1, "no warning for the write");
+      return check.status();
+    });
+    fs::permissions(dir_, perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kPermissionsNotEnforced)
+      GTEST_SKIP() << "file permissions do not bind this account (nor the unprivileged one)";
+    if (WEXITSTATUS(status) == kFileOutOfReach)
+      GTEST_SKIP() << "the unprivileged account cannot reach " << dir_ << "; use a shared temporary folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Listing(dir_) == before) << "files were changed, added or removed";
+  }
+}
+
+TEST_F(PreferenceStoreTest, AnotherProgramsDatabaseIsLeftUntouchedAndNotRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tables of its own",
+       "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)"},
+      {"tables of its own in WAL mode", "PRAGMA journal_mode = WAL; CREATE TABLE scores (name TEXT)"},
+      {"a prefs table of another layout",
+       "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('volume', x'00')"},
+      {"a view named prefs",
+       "CREATE TABLE t (k, v); CREATE VIEW prefs AS SELECT k AS key, v AS value FROM t"},
+      {"a table like the store's beside tables of its own",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+       " INSERT INTO prefs VALUES ('volume', 60); CREATE TABLE scores (n)"},
+      {"no tables but its own application id", "PRAGMA application_id = 1234"},
+  };
+  for (const auto& [name, sql] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    OtherConnection(file_).Exec(sql);
+    const auto before = Listing(dir_);
     Log log(false);
     auto store = PreferenceStore::Open(file_.string(), log);
-    if (WarningCount(log) != 1) return 11;
-    if (store->persistent()) return 12;
-    if (store->GetInt("volume", 0) != 60) return 13;
-    store->SetInt("volume", 30);
-    if (store->GetInt("volume", 0) != 30) return 14;
-    return 0;
-  });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadBytes(file_), before);
-  EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(WarningCount(log), 1);
+    EXPECT_TRUE(log.Contains(file_.string()));
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->GetInt("volume", 5), 5);
+    store->SetInt("volume", 7);
+    EXPECT_EQ(store->GetInt("volume", 0), 7);
+    store.reset();
+    EXPECT_TRUE(Listing(dir_) == before) << "the file was changed or files were left beside it";
+  }
+}
+
+TEST_F(PreferenceStoreTest, EmptyFilesAndBareDatabasesBecomeStores) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"an empty file", [&] { WriteBytes(file_, ""); }},
+      {"a database without tables", [&] { OtherConnection(file_).Exec("CREATE TABLE t (x); DROP TABLE t"); }},
+      {"a store with statistics",
+       [&] {
+         Open()->SetInt("kept", 1);
+         OtherConnection(file_).Exec("ANALYZE");
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    make();
+    Log log(false);
+    PreferenceStore::Open(file_.string(), log)->SetInt("new", 2);
+    auto store = PreferenceStore::Open(file_.string(), log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("new", 0), 2);
+    EXPECT_EQ(WarningCount(log), 0) << log.lines().front();
+    EXPECT_TRUE(MovedAside().empty());
+  }
+  EXPECT_EQ(Open()->GetInt("kept", 0), 1);
 }
 
 TEST_F(PreferenceStoreTest, MemoryStoreLeavesNoFile) {

@@ -147,15 +147,22 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, 
       impl->db = std::move(opened.db);
       break;
 
-    case PrefsDatabase::Health::ReadOnly:
+    case PrefsDatabase::Health::ReadOnly: {
       // The player's settings still apply this run; only saving is lost.
+      PrefsDatabase::Status status;
       if (opened.db) {
-        PrefsDatabase::Status status;
         for (auto& [key, value] : opened.db->All(status)) impl->unsaved.emplace(key, value);
       }
-      log.Warning("preferences: cannot write " + path + " (" + opened.problem +
-                  "); left it untouched, using its values and keeping changes in memory for "
-                  "this run");
+      const std::string reading =
+          status.ok() ? "using its values" : "using what could be read of it (" + status.message + ")";
+      log.Warning("preferences: cannot write " + path + " (" + opened.problem + "); left it untouched, " +
+                  reading + " and keeping changes in memory for this run");
+      break;
+    }
+
+    case PrefsDatabase::Health::Foreign:
+      log.Warning("preferences: " + path + " is another program's database (" + opened.problem +
+                  "); left it untouched, " + kInMemory);
       break;
 
     case PrefsDatabase::Health::Unusable:

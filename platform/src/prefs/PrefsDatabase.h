@@ -31,9 +31,11 @@ class PrefsDatabase {
 
   enum class Health {
     Ok,        // readable and writable, ready to use
-    ReadOnly,  // sound but cannot be written; `db` (if set) can still be read
-    Damaged,   // not a database, fails its check, or holds a foreign layout
-    Unusable,  // cannot be used now (busy, locked, no access, I/O error)
+    ReadOnly,  // ours and sound, but the file or its folder cannot be written;
+               // `db` (set when it holds a table) reads it without writing
+    Foreign,   // a database some other program wrote: left as found, its data unused
+    Damaged,   // not a database, or fails its check
+    Unusable,  // cannot be used now (busy, locked, no access, I/O error, a folder)
   };
 
   struct Opened {
@@ -42,7 +44,9 @@ class PrefsDatabase {
     std::string problem;  // empty for Ok
   };
 
-  // Opens or creates the file at `path`. The parent folder must exist.
+  // Opens or creates the file at `path`. The parent folder must exist. A file
+  // is ours when it is empty, or a database that holds nothing but the store's
+  // table laid out as this game writes it; any other database is Foreign.
   static Opened Open(const std::string& path);
 
   ~PrefsDatabase();
@@ -57,6 +61,7 @@ class PrefsDatabase {
 
  private:
   explicit PrefsDatabase(sqlite3* db) : db_(db) {}
+  static Opened OpenReadOnly(const std::string& path, std::string why);
   Status Failure(int rc) const;
   Status Prepare(std::string_view sql, sqlite3_stmt** statement);
   Status PrepareStatements(bool forWriting);

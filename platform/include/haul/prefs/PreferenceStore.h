@@ -16,8 +16,10 @@ namespace haul {
 // killed process never loses a setting the game already reported as saved.
 //
 // The store never throws and never takes the game down: a damaged file is moved
-// aside (never deleted) and replaced by an empty store; a file that is busy,
-// read-only or unreachable is left untouched and this run keeps its values in
+// aside (never deleted) and replaced by an empty store; a store that is
+// read-only (the file, or its folder) is read but never written, and this run
+// keeps its changes in memory; another program's database, and a file that is
+// busy or unreachable, are left untouched and this run keeps its values in
 // memory. Each of those problems is reported as one warning through the Log.
 //
 // Not thread-safe: use one store from one thread.
