@@ -9,10 +9,10 @@
 // from the bottom left, the middle of each picture), and phone input touching them.
 namespace haul::testing::yard {
 
-inline const Vec2 kGas(1190, 130);
-inline const Vec2 kBrake(1050, 110);
-inline const Vec2 kLever(440, 130);
-inline const Vec2 kHitchButton(1140, 330);
+inline const Vec2 kGas(1174, 128);
+inline const Vec2 kBrake(955, 90);
+inline const Vec2 kLever(1184, 388);
+inline const Vec2 kHitchButton(948, 317);
 inline const Vec2 kCameraButton(1220, 660);
 
 // A phone's frame with these touches and nothing else.

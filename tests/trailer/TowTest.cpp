@@ -157,13 +157,13 @@ TEST(TowTest, TheProgramRunsTheSameDriveFromAScript) {
   }
   const int tap = shown, lever = tap + 2, gas = lever + 2, frames = gas + 600;
   std::ostringstream s;
-  s << "0 touch 2 began 440 130\n1 touch 2 ended 440 130\n2 touch 1 began 1190 130\n"
-    << tap - 1 << " touch 1 ended 1190 130\n"
-    << tap << " touch 3 began 1140 330\n"
-    << tap + 1 << " touch 3 ended 1140 330\n"
-    << lever << " touch 2 began 440 130\n"
-    << lever + 1 << " touch 2 ended 440 130\n"
-    << gas << " touch 1 began 1190 130\n";
+  s << "0 touch 2 began 1184 388\n1 touch 2 ended 1184 388\n2 touch 1 began 1174 128\n"
+    << tap - 1 << " touch 1 ended 1174 128\n"
+    << tap << " touch 3 began 948 317\n"
+    << tap + 1 << " touch 3 ended 948 317\n"
+    << lever << " touch 2 began 1184 388\n"
+    << lever + 1 << " touch 2 ended 1184 388\n"
+    << gas << " touch 1 began 1174 128\n";
   const std::string script = ::testing::TempDir() + "tow-" + std::to_string(::getpid()) + ".txt";
   std::ofstream(script) << s.str();
 

@@ -215,7 +215,7 @@ TEST_F(TruckDriveHeadless, SteeringIntoTheCratesOnAPhoneEndsTheLevel) {
   // A finger on the accelerator; another turns the wheel about one and a quarter turns to
   // the left, into the crates by the start.
   const auto report =
-      Run("0 touch 1 began 1190 130\n"
+      Run("0 touch 1 began 1174 128\n"
           "0 touch 2 began 190 280\n1 touch 2 moved 90 180\n2 touch 2 moved 190 80\n"
           "3 touch 2 moved 290 180\n4 touch 2 moved 190 280\n5 touch 2 moved 90 180\n",
           600, "android");
