@@ -11,7 +11,7 @@ namespace haul::testing::yard {
 
 inline const Vec2 kGas(1174, 128);
 inline const Vec2 kBrake(955, 90);
-inline const Vec2 kLever(1184, 388);
+inline const Vec2 kLever(1184, 431);
 inline const Vec2 kHitchButton(948, 317);
 inline const Vec2 kCameraButton(1220, 660);
 

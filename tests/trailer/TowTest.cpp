@@ -157,12 +157,12 @@ TEST(TowTest, TheProgramRunsTheSameDriveFromAScript) {
   }
   const int tap = shown, lever = tap + 2, gas = lever + 2, frames = gas + 600;
   std::ostringstream s;
-  s << "0 touch 2 began 1184 388\n1 touch 2 ended 1184 388\n2 touch 1 began 1174 128\n"
+  s << "0 touch 2 began 1184 431\n1 touch 2 ended 1184 431\n2 touch 1 began 1174 128\n"
     << tap - 1 << " touch 1 ended 1174 128\n"
     << tap << " touch 3 began 948 317\n"
     << tap + 1 << " touch 3 ended 948 317\n"
-    << lever << " touch 2 began 1184 388\n"
-    << lever + 1 << " touch 2 ended 1184 388\n"
+    << lever << " touch 2 began 1184 431\n"
+    << lever + 1 << " touch 2 ended 1184 431\n"
     << gas << " touch 1 began 1174 128\n";
   const std::string script = ::testing::TempDir() + "tow-" + std::to_string(::getpid()) + ".txt";
   std::ofstream(script) << s.str();
