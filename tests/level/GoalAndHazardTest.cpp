@@ -197,4 +197,15 @@ TEST(GoalAndHazardTest, AfterAWinTheLoadOnTheGroundDoesNothing) {
   EXPECT_TRUE(w.Active("Results/Next"));
 }
 
+// The trailer's own load in the practice yard: set down beside the trailer, it lands on the
+// yard's terrain.
+TEST(GoalAndHazardTest, TheYardsLoadOffTheTrailerEndsTheLevel) {
+  TestWorld w;
+  w.Load("level_0");
+  w.Object("Acoplado/Upright/yuk").transform().localPosition += haul::Vec3(4, 0, 0);
+  w.Run(90);
+  EXPECT_TRUE(k_LevelManager::gameEnded);
+  EXPECT_EQ(w.Get<haul::ScreenText>("GUIResults/ResultLabel").text, kTurkishCargo);
+}
+
 }  // namespace
