@@ -1,15 +1,21 @@
 #include "level/LevelBehaviours.h"
 
+#include "level/finish.h"
 #include "level/k_BotonesResultado.h"
 #include "level/k_LevelManager.h"
 #include "level/k_LevelManagerGAmeover.h"
 #include "level/k_LevelManagerwin.h"
+#include "level/k_yeredustu.h"
+#include "level/yasak.h"
 
 void RegisterLevelBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_LevelManager>("k_LevelManager");
-  registry.Register<k_BotonesResultado>("k_BotonesResultado");
   registry.Register<k_LevelManagerwin>("k_LevelManagerwin");
   registry.Register<k_LevelManagerGAmeover>("k_LevelManagerGAmeover");
+  registry.Register<finish>("finish");
+  registry.Register<yasak>("yasak");
+  registry.Register<k_yeredustu>("k_yeredustu");
+  registry.Register<k_BotonesResultado>("k_BotonesResultado");
 }
 
 void ResetLevelClassValues() {

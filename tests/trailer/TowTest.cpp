@@ -24,6 +24,7 @@
 #include "haul/render/FollowCamera.h"
 #include "haul/render/ScreenPicture.h"
 #include "level/k_LevelManager.h"
+#include "level/k_yeredustu.h"
 #include "support/DrivingScreen.h"
 #include "support/TestWorld.h"
 #include "trailer/k_BotonEngancharDesenganchar.h"
@@ -207,6 +208,9 @@ TEST(TowTest, FullLockTurnsAtTheCapKeepTheCouplingPointsTogether) {
     SCOPED_TRACE(rig.what);
     Yard y;
     y.w.Object("Crates").SetActive(false);  // room to turn
+    // Turns like these throw the load off (as the hairpin below does), which ends the level by
+    // the load's own rule; what counts here is that neither the truck nor the trailer crashes.
+    y.w.Get<k_yeredustu>(kCargo).SetEnabled(false);
     if (rig.trailerMass > 0) y.w.Get<haul::RigidBody>("Acoplado").mass = rig.trailerMass;
     if (rig.backUp) {
       y.BackUpAndHitch();
