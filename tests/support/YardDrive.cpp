@@ -3,17 +3,46 @@
 #include <cstdio>
 
 #include "haul/physics/RigidBody.h"
+#include "haul/physics/WheelCollider.h"
 #include "trailer/k_EngancheCamion.h"
 #include "truck/k_CamionManejo.h"
 
 namespace haul::testing {
 
 std::uint64_t DriveStateHash(TestWorld& w) {
-  std::uint64_t h = w.physics().StateHash();
+  std::uint64_t h = 1469598103934665603ull;
   const auto mix = [&h](const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   };
+  // The rig only: the truck, the trailer and its load, every body's pose and velocities and
+  // every wheel's spin. Scenery added to the yard, or traffic elsewhere in it, leaves these
+  // runs as they are unless the rig meets it.
+  for (const char* rig : {"Truck", "Acoplado"}) {
+    for (const RigidBody* body : w.Object(rig).GetComponentsInChildren<RigidBody>()) {
+      const Transform& t = body->object().transform();
+      const Vec3 p = t.position();
+      const Quat q = t.rotation();
+      const float state[] = {p.x,
+                             p.y,
+                             p.z,
+                             q.x,
+                             q.y,
+                             q.z,
+                             q.w,
+                             body->velocity.x,
+                             body->velocity.y,
+                             body->velocity.z,
+                             body->angularVelocity.x,
+                             body->angularVelocity.y,
+                             body->angularVelocity.z};
+      mix(state, sizeof state);
+    }
+    for (const WheelCollider* wheel : w.Object(rig).GetComponentsInChildren<WheelCollider>()) {
+      const float spin = wheel->spin();
+      mix(&spin, sizeof spin);
+    }
+  }
   const auto& truck = w.Get<k_CamionManejo>("Truck");
   mix(&truck.CurrentGear, sizeof truck.CurrentGear);
   mix(&truck.EngineRPM, sizeof truck.EngineRPM);
