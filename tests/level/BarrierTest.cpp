@@ -113,4 +113,21 @@ TEST_F(BarrierTest, AfterTheLevelHasEndedTheArmStopsWhereItIsAndNoClipStarts) {
   EXPECT_EQ(gate->barrierState, "up") << "but nothing started after it";
 }
 
+TEST(BarrierCrashTest, ATruckDrivenIntoTheLoweredArmEndsTheLevelByItsOwnRule) {
+  TestWorld w;
+  w.Load("level_0");
+  // The gate kept down; the truck on the side lane a few metres before it, facing it.
+  w.Get<k_Barrier>("Barrier").SetEnabled(false);
+  haul::Transform& truck = w.Object("Truck").transform();
+  const haul::Vec3 arm = w.Object("Barrier/Pivot/Arm").transform().position();
+  truck.SetPosition(haul::Vec3(arm.x - 9, 0, 58));
+  truck.SetRotation(haul::EulerDegrees({0, 90, 0}));
+  haul::InputSnapshot gas = w.input;
+  gas.keysHeld[static_cast<std::size_t>(haul::Key::W)] = true;
+  for (int frame = 0; frame < 600 && !k_LevelManager::gameEnded; ++frame) w.Run(1, gas, kFrame);
+  EXPECT_TRUE(k_LevelManager::gameEnded);
+  EXPECT_EQ(w.Get<haul::ScreenText>("GUIResults/ResultLabel").text, "Oh no, you have crashed !!");
+  EXPECT_LT(truck.position().x, arm.x) << "stopped at the arm, not through it";
+}
+
 }  // namespace

@@ -146,4 +146,45 @@ TEST(TrafficTest, AStopMarkerStopsTheCarForGood) {
   }
 }
 
+// The practice yard with the truck parked across the traffic loop's near straight.
+class TruckOnTheLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.Load("level_0");
+    haul::Transform& truck = w.Object("Truck").transform();
+    truck.SetPosition(Vec3(-39, 0, 62));
+    truck.SetRotation(haul::EulerDegrees({0, 90, 0}));
+  }
+  // Metres from the car's front to the side of the truck's chassis, while the car is on the
+  // straight.
+  float Gap() { return 62 - 0.45f - (Car().z + 2.2f); }
+  bool OnTheStraight() { return Car().x > -41 && Car().z > 40; }
+  Vec3 Car() { return w.Object("TrafficCar").transform().position(); }
+  const std::string& Result() { return w.Get<haul::ScreenText>("GUIResults/ResultLabel").text; }
+  TestWorld w;
+};
+
+TEST_F(TruckOnTheLoop, ACarThatHitsTheTruckEndsTheLevelByTheTrucksRule) {
+  for (int frame = 0; frame < 900 && !k_LevelManager::gameEnded; ++frame) w.Run(1, kFrame);
+  ASSERT_TRUE(k_LevelManager::gameEnded);
+  EXPECT_EQ(Result(), "Oh no, you have crashed !!");
+  EXPECT_TRUE(OnTheStraight());
+  EXPECT_NEAR(Gap(), 0, 1) << "at the truck";
+}
+
+TEST_F(TruckOnTheLoop, WhilePausedTheCarStandsStillSoItCannotRunIntoThePausedTruck) {
+  // Up the straight to 4 m short of the truck.
+  for (int frame = 0; frame < 900 && !(OnTheStraight() && Gap() <= 4); ++frame) w.Run(1, kFrame);
+  ASSERT_LE(Gap(), 4);
+  ASSERT_GT(Gap(), 3);
+  const Vec3 before = Car();
+  w.engine().SetTimeScale(0);
+  w.Run(24, kFrame);  // long enough to drive 6 m, into the truck
+  EXPECT_EQ(Car(), before);
+  w.engine().SetTimeScale(1);
+  w.Run(2, kFrame);
+  EXPECT_FALSE(k_LevelManager::gameEnded) << "resuming does not end the level: " << Result();
+  EXPECT_GT(Gap(), 2.5f);
+}
+
 }  // namespace
