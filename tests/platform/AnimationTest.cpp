@@ -18,7 +18,10 @@ constexpr const char* kArm = R"({"objects": [
        "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 1, 0]}],
        "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 90]}]},
       {"name": "Spin", "loop": true,
-       "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 0, 90]}]}]}]}]}
+       "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 0, 90]}]}]}]}]},
+  {"name": "Beacon", "components": [{"type": "Animation", "playOnStart": "Spin", "clips": [
+    {"name": "Spin", "loop": true,
+     "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 90, 0]}]}]}]}
 ]})";
 
 float RollDegrees(const Transform& t) {
@@ -115,6 +118,7 @@ TEST_F(Playing, ALoopingClipStartsAgainAtItsEnd) {
   EXPECT_TRUE(arm->IsPlaying("Spin"));
   EXPECT_NEAR(arm->time(), 0.25f, 1e-4f);
   EXPECT_NEAR(RollDegrees(Arm()), 45, 1e-2f);
+  EXPECT_TRUE(w.Get<Animation>("Beacon").IsPlaying("Spin")) << "played from the start of the scene";
 }
 
 TEST(AnimationClipFile, BadClipDataIsRefusedWithItsReason) {
