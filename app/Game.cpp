@@ -14,6 +14,7 @@
 #include "app/RunReport.h"
 #include "haul/audio/AudioSystem.h"
 #include "haul/input/SdlInput.h"
+#include "haul/render/DebugLineSource.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/Window.h"
 
@@ -147,6 +148,7 @@ void Game::ToggleWireframe(Renderer& renderer) {
   renderer.SetLineSource([this](std::vector<WorldLine>& out) {
     for (const PhysicsWorld::DebugLine& l : services_.physics().DebugLines())
       out.push_back(WorldLine{l.from, l.to, l.color});
+    CollectDebugLines(engine(), out);
   });
 }
 

@@ -46,7 +46,8 @@ class Game {
   // Closes the frame's input; says in the log when a flood of touches had to be cut.
   InputSnapshot NextInput(long long frame, float dt);
   Platform platform() const { return options_.platform.value_or(Platform::Desktop); }
-  // F3 in a window: the colliders, wheel rays and joints drawn as lines over the world.
+  // F3 in a window: the colliders, wheel rays and joints drawn as lines over the world, with the
+  // lines the scene's own debug line sources add (waypoints, ...).
   void ToggleWireframe(Renderer& renderer);
   bool wireframe_ = false;
 

@@ -1,11 +1,15 @@
 #include "level/LevelBehaviours.h"
 
+#include "level/durdur.h"
 #include "level/finish.h"
+#include "level/k_Barrier.h"
 #include "level/k_BotonesResultado.h"
 #include "level/k_LevelManager.h"
 #include "level/k_LevelManagerGAmeover.h"
 #include "level/k_LevelManagerwin.h"
 #include "level/k_yeredustu.h"
+#include "level/takip.h"
+#include "level/waypointManager.h"
 #include "level/yasak.h"
 
 void RegisterLevelBehaviours(haul::ComponentRegistry& registry) {
@@ -16,6 +20,10 @@ void RegisterLevelBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<yasak>("yasak");
   registry.Register<k_yeredustu>("k_yeredustu");
   registry.Register<k_BotonesResultado>("k_BotonesResultado");
+  registry.Register<k_Barrier>("k_Barrier");
+  registry.Register<takip>("takip");
+  registry.Register<durdur>("durdur");
+  registry.Register<waypointManager>("waypointManager");
 }
 
 void ResetLevelClassValues() {

@@ -1,5 +1,6 @@
 #include "haul/scene/PlatformComponents.h"
 
+#include "haul/animation/Animation.h"
 #include "haul/audio/AudioListener.h"
 #include "haul/audio/AudioSource.h"
 #include "haul/physics/BoxCollider.h"
@@ -42,6 +43,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<CylinderCollider>("CylinderCollider");
   registry.Register<WheelCollider>("WheelCollider");
   registry.Register<ConfigurableJoint>("ConfigurableJoint");
+  registry.Register<Animation>("Animation");
 }
 
 }  // namespace haul
