@@ -26,9 +26,9 @@ std::string LoadJsonMembers(const FieldValue& v, const char* type,
     float* target = nullptr;
     for (const auto& [name, member] : members)
       if (key == name) target = member;
-    if (!target) return std::string("no member \"") + key + "\" in " + type;
-    if (!value.IsNumber()) return "\"" + key + "\": expected float, got " + value.KindName();
-    *target = value.AsFloat();
+    if (!target) return "no member " + Quoted(key) + " in " + type;
+    if (!value.IsNumber()) return Quoted(key) + ": expected float, got " + value.KindName();
+    if (auto e = ReadFloat(value, *target); !e.empty()) return Quoted(key) + ": " + e;
   }
   return {};
 }

@@ -66,10 +66,7 @@ template <>
 struct FieldTraits<SoftJointLimit> {
   static constexpr const char* kType = "limit";
   static std::string Load(SoftJointLimit& m, const FieldValue& v, FieldLoadContext&) {
-    if (v.IsNumber()) {
-      m.limit = v.AsFloat();
-      return {};
-    }
+    if (v.IsNumber()) return ReadFloat(v, m.limit);
     return LoadJsonMembers(v, kType, {{"limit", &m.limit}});
   }
 };
