@@ -1,15 +1,12 @@
 // Scene and prefab files: what a good file builds, and how a bad one is refused.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "fixtures/Probe.h"
 #include "haul/render/ScreenText.h"
 #include "support/TestWorld.h"
+#include "support/WrittenAssets.h"
 
 namespace haul::testing {
 namespace {
@@ -60,29 +57,6 @@ class SceneFiles : public ::testing::Test {
   TestWorld world;
 };
 
-// An assets folder of files a test writes, gone with the test.
-class WrittenAssets {
- public:
-  WrittenAssets()
-      : root_(std::filesystem::temp_directory_path() /
-              ("haul-scenes-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::create_directories(root_ / "prefabs");
-    std::filesystem::create_directories(root_ / "scenes");
-  }
-  ~WrittenAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  void Prefab(const std::string& name, const std::string& json) const {
-    std::ofstream(root_ / "prefabs" / (name + ".json")) << json;
-  }
-  std::string root() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
-
 // `depth` objects, each the only child of the one before.
 std::string NestedObjects(int depth, const std::string& innermost = R"({"name": "o"})") {
   std::string s;
@@ -120,6 +94,16 @@ TEST_F(SceneFiles, PrefabsArePlacedWithOverridesAndReferencesResolveFromTheirRoo
   EXPECT_EQ(world.Get<Probe>("Watcher").other, &world.Get<Probe>("Left/Lid"));
   EXPECT_EQ(world.Get<Probe>("Watcher").target, &world.Object("Stack"));
   EXPECT_EQ(world.Get<ScreenText>("Watcher").alignment, TextAlignment::Center);
+}
+
+// A prefab's references bind once the scene is built, after its placement's overrides: the
+// override's value must still be the one that stays.
+TEST_F(SceneFiles, AnOverrideOfAReferenceReplacesThePrefabs) {
+  ASSERT_TRUE(world.LoadText(R"({"objects": [{"name": "Floor"},
+    {"prefab": "crate", "name": "C", "overrides": {"": {"Probe": {"other": null, "target": "/Floor"}}}}]})"))
+      << world.loader().lastError();
+  EXPECT_EQ(world.Get<Probe>("C").other, nullptr);
+  EXPECT_EQ(world.Get<Probe>("C").target, &world.Object("Floor"));
 }
 
 TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {

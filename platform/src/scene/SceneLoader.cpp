@@ -86,7 +86,20 @@ struct PendingReference {
   RefBase base;
   std::string path;
   std::function<std::string(SceneObject&)> bind;
-  std::string where;  // file and JSON path of the field
+  std::string where;      // file and JSON path of the field
+  bool replaced = false;  // a later write of the same field (an override) took its place
+};
+
+// One field of one behaviour being built.
+struct FieldOf {
+  const Behaviour* behaviour;
+  const FieldInfo* field;
+  bool operator==(const FieldOf&) const = default;
+};
+struct FieldOfHash {
+  std::size_t operator()(const FieldOf& f) const {
+    return std::hash<const void*>()(f.behaviour) ^ (std::hash<const void*>()(f.field) << 1);
+  }
 };
 
 struct Location {
@@ -129,6 +142,7 @@ class SceneBuild final : public FieldLoadContext {
   Resources& resources() override { return resources_; }
   void Warn(const std::string& what) override { warnings_.push_back(where_ + ": " + what); }
   void RequestReference(std::string path, std::function<std::string(SceneObject&)> bind) override {
+    pendingFor_[writing_] = pending_.size();
     pending_.push_back(PendingReference{base_, std::move(path), std::move(bind), where_});
   }
 
@@ -145,7 +159,8 @@ class SceneBuild final : public FieldLoadContext {
     for (std::size_t i = 0; i < objects.size(); ++i)
       roots.push_back(Object(objects[i], file, "/objects/" + std::to_string(i), RefBase{}, {}, 1));
     roots_ = &roots;
-    for (const auto& p : pending_) Resolve(p);
+    for (const auto& p : pending_)
+      if (!p.replaced) Resolve(p);
     CheckFields();
     return roots;
   }
@@ -256,6 +271,13 @@ class SceneBuild final : public FieldLoadContext {
     if (!field) Fail(file, at, "unknown field " + Quoted(key) + " of " + entry.name);
     where_ = file + ": " + at;
     base_ = base;
+    // References bind once the whole scene is built; one written earlier (by the prefab)
+    // must not bind over this write.
+    writing_ = FieldOf{&b, field};
+    if (auto it = pendingFor_.find(writing_); it != pendingFor_.end()) {
+      pending_[it->second].replaced = true;
+      pendingFor_.erase(it);
+    }
     if (auto e = field->load(b, ViewOf(value), *this); !e.empty())
       Fail(file, at, "field " + Quoted(key) + " of " + entry.name + ": " + e);
     auto& written = built_[builtIndex_.at(&b)].written;
@@ -437,6 +459,8 @@ class SceneBuild final : public FieldLoadContext {
   Resources& resources_;
   Engine& engine_;
   std::vector<PendingReference> pending_;
+  std::unordered_map<FieldOf, std::size_t, FieldOfHash> pendingFor_;  // the live request of a field
+  FieldOf writing_{};
   std::vector<std::string> warnings_;
   std::map<std::string, ParsedPrefab> prefabs_;
   std::vector<std::unique_ptr<SceneObject>>* roots_ = nullptr;
