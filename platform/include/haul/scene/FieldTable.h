@@ -264,6 +264,14 @@ struct RangeTraits<float> {
   }
 };
 template <>
+struct RangeTraits<Vec3> {
+  static std::string Check(Vec3 m, double min, double max) {
+    for (int i = 0; i < 3; ++i)
+      if (m[i] < min || m[i] > max) return "xyz"[i] + std::string(": ") + OutOfRange(m[i], min, max);
+    return {};
+  }
+};
+template <>
 struct RangeTraits<std::vector<float>> {
   static std::string Check(const std::vector<float>& m, double min, double max) {
     for (std::size_t i = 0; i < m.size(); ++i)
