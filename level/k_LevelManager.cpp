@@ -14,6 +14,7 @@ void k_LevelManager::Fields(haul::FieldTable<k_LevelManager>& t) {
       .Field("GUIButtonNextLevel", &k_LevelManager::GUIButtonNextLevel)
       .Field("TimerLabel", &k_LevelManager::TimerLabel)
       .Field("time", &k_LevelManager::time)
+      .Range(0, std::numeric_limits<std::int32_t>::max())
       .Field("timeFor3Stars", &k_LevelManager::timeFor3Stars)
       .Field("timeFor2Stars", &k_LevelManager::timeFor2Stars)
       .Field("starsResult", &k_LevelManager::starsResult)
@@ -42,7 +43,9 @@ void k_LevelManager::StopClock() {
 }
 
 void k_LevelManager::Clock() {
-  time -= 1;
+  // A clock set below zero in code stops at the smallest int rather than wrap round to the
+  // largest; it has timed out long before.
+  if (time > std::numeric_limits<std::int32_t>::min()) time -= 1;
   if (TimerLabel) TimerLabel->text = std::to_string(time);
   if (time <= 0) {
     StopClock();

@@ -1,5 +1,7 @@
 #include "trailer/k_CameraControlyeni.h"
 
+#include <limits>
+
 #include <haul/core/Engine.h>
 #include <haul/render/FollowCamera.h>
 #include <haul/render/PicturePress.h>
@@ -21,7 +23,8 @@ void k_CameraControlyeni::Update() {
   constexpr haul::PressRule kTap{haul::TouchPress::Began, haul::DesktopPress::Touches};
   for (int n = haul::PressesOn(guitexture_camera, engine().input(), kTap); n > 0; --n) {
     const std::int32_t v = degertik;
-    degertik = v + 1;
+    // Any other count only counts; at the top it stays rather than wrap round to 0 or 1.
+    if (v < std::numeric_limits<std::int32_t>::max()) degertik = v + 1;
     if (v == 1) {
       if (cameramain) cameramain->SetActive(true);
       if (camerayukari) camerayukari->SetActive(false);

@@ -57,4 +57,8 @@ class k_CamionManejo : public haul::BehaviourOf<k_CamionManejo> {
   void OnCollisionEnter(const haul::Collision& collision) override;
 
   void ShiftGears();
+
+ private:
+  // CurrentGear is an index of GearRatio.
+  bool HasGear() const;
 };

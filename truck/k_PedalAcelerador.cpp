@@ -6,7 +6,7 @@
 #include "truck/PedalPress.h"
 
 void k_PedalAcelerador::Fields(haul::FieldTable<k_PedalAcelerador>& t) {
-  t.Field("forward", &k_PedalAcelerador::forward);
+  t.Field("forward", &k_PedalAcelerador::forward).Range(0, 1);
 }
 
 void k_PedalAcelerador::Update() {

@@ -6,7 +6,7 @@
 #include "truck/PedalPress.h"
 
 void k_PedalFreno::Fields(haul::FieldTable<k_PedalFreno>& t) {
-  t.Field("brake", &k_PedalFreno::brake);
+  t.Field("brake", &k_PedalFreno::brake).Range(0, 1);
 }
 
 void k_PedalFreno::Update() {

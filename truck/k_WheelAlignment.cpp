@@ -1,6 +1,7 @@
 #include "truck/k_WheelAlignment.h"
 
 #include <cmath>
+#include <string>
 
 #include <haul/core/Engine.h>
 #include <haul/physics/Physics.h>
@@ -19,12 +20,24 @@ constexpr float kSkidSlip = 1.5f;
 
 void k_WheelAlignment::Fields(haul::FieldTable<k_WheelAlignment>& t) {
   t.Field("CorrespondingCollider", &k_WheelAlignment::CorrespondingCollider)
+      .Required()
       .Field("CorrespondingColliderRotation", &k_WheelAlignment::CorrespondingColliderRotation)
       .Field("SlipTemplate", &k_WheelAlignment::SlipTemplate)
       .Field("cfgJoint", &k_WheelAlignment::cfgJoint)
       .Field("acoplado", &k_WheelAlignment::acoplado)
       .Field("engancheAcoplado", &k_WheelAlignment::engancheAcoplado)
-      .Field("RotationValue", &k_WheelAlignment::RotationValue);
+      .Field("RotationValue", &k_WheelAlignment::RotationValue)
+      // Only a trailer wheel with its joint asks the coupling and shows another wheel's spin.
+      .Rule("engancheAcoplado",
+            [](const k_WheelAlignment& w) -> std::string {
+              return w.TowedWheel() && !w.engancheAcoplado ? "a trailer wheel with a joint needs its coupling"
+                                                           : "";
+            })
+      .Rule("CorrespondingColliderRotation", [](const k_WheelAlignment& w) -> std::string {
+        return w.TowedWheel() && !w.CorrespondingColliderRotation
+                   ? "a trailer wheel with a joint needs the wheel whose spin it shows"
+                   : "";
+      });
 }
 
 void k_WheelAlignment::Start() {
@@ -32,6 +45,8 @@ void k_WheelAlignment::Start() {
 }
 
 void k_WheelAlignment::Update() {
+  // A wheel added in code, or whose physics wheel was destroyed, has nothing to follow.
+  if (!CorrespondingCollider) return;
   haul::WheelCollider& wheel = *CorrespondingCollider;
   const haul::Transform& frame = wheel.transform();
   const haul::Vec3 centre = frame.TransformPoint(wheel.center);
@@ -53,11 +68,14 @@ void k_WheelAlignment::Update() {
   const float seconds = engine().time().deltaTime;
   if (!cfgJoint) {
     RotationValue += wheel.rpm() * kRpmToDegreesPerSecond * seconds;
-  } else if (acoplado && engancheAcoplado->enganchado) {
-    // A hitched trailer wheel is still braked from standing; it shows the towing wheel's spin.
-    RotationValue += CorrespondingColliderRotation->rpm() * kRpmToDegreesPerSecond * seconds;
+  } else if (acoplado && engancheAcoplado && engancheAcoplado->enganchado) {
+    // A hitched trailer wheel is still braked from standing; it shows the towing wheel's spin,
+    // or its own once the towing wheel is gone.
+    const haul::WheelCollider& shown = CorrespondingColliderRotation ? *CorrespondingColliderRotation : wheel;
+    RotationValue += shown.rpm() * kRpmToDegreesPerSecond * seconds;
     cfgJoint->zMotion = haul::JointMotion::Locked;
   } else {
+    // Without its coupling a trailer wheel counts as unhitched: parked and braked.
     RotationValue += wheel.rpm() * kRpmToDegreesPerSecond * seconds;
     cfgJoint->zMotion = haul::JointMotion::Free;
     wheel.brakeTorque = kParkedTrailerBrake;
@@ -70,4 +88,8 @@ void k_WheelAlignment::Update() {
     // The template waits switched off in the scene, so it neither shows nor times out itself.
     mark->SetActive(true);
   }
+}
+
+bool k_WheelAlignment::TowedWheel() const {
+  return acoplado && cfgJoint;
 }

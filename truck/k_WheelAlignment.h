@@ -27,4 +27,8 @@ class k_WheelAlignment : public haul::BehaviourOf<k_WheelAlignment> {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // A trailer wheel with its joint: it follows the hitch state.
+  bool TowedWheel() const;
 };

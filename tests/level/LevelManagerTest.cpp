@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using haul::testing::Edited;
 using haul::testing::TestWorld;
 using Prefs = std::map<std::string, std::string>;
 
@@ -273,6 +275,24 @@ TEST_F(LevelManagerTest, PracticeYardAfterTenAndAHalfSeconds) {
   EXPECT_EQ(Timer(), "80");
   EXPECT_FALSE(k_LevelManager::gameEnded);
   EXPECT_TRUE(Active("GUIGameControls"));
+}
+
+// A clock set to the smallest int used to wrap round to the largest on its first tick.
+TEST_F(LevelManagerTest, TheClockCannotRunPastTheSmallestInt) {
+  for (const char* time : {"-2147483648", "-1"}) {
+    EXPECT_FALSE(
+        w.LoadText(Edited(YardText(), R"("time": 90)", std::string(R"("time": )") + time), "level_0"));
+    EXPECT_NE(w.loader().lastError().find("level_0.json: /objects/6/components/0/time: field \"time\" of "
+                                          "k_LevelManager: " +
+                                          std::string(time) + " is out of range [0, 2147483647]"),
+              std::string::npos)
+        << w.loader().lastError();
+  }
+  k_LevelManager& lm = LoadYardAs("level_0");
+  lm.time = std::numeric_limits<std::int32_t>::min();  // only code can set it so
+  lm.Clock();
+  EXPECT_EQ(lm.time, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(Result(), "Time Out!");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "fixtures/Probe.h"
 #include "support/TestWorld.h"
+#include "util/destroyAfter.h"
 
 namespace haul::testing {
 namespace {
@@ -125,6 +126,33 @@ TEST_F(EngineFrame, DestroyedObjectsGoAtTheEndOfThePassAndGetNoFurtherCalls) {
   EXPECT_EQ(world.engine().FindObject("b"), nullptr);
   world.Run(1, 0.0f);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnGUI"}));
+}
+
+// A reference to something destroyed would point at freed memory; it reads as empty instead,
+// whether it named the object, something below it, or one of its behaviours.
+TEST_F(EngineFrame, ReferencesToDestroyedObjectsBecomeEmpty) {
+  world.engine().SetScene("empty", {});
+  Probe& keeper = AddProbe("keeper");
+  Probe& other = AddProbe("other");
+  Probe& gone = AddProbe("gone");
+  Probe& goneChild = AddProbe("gone-child", &gone.object());
+  keeper.other = &goneChild;
+  keeper.target = &gone.object();
+  other.other = &keeper;
+  other.target = &goneChild.object();
+  world.engine().Destroy(&gone.object());
+  EXPECT_EQ(keeper.other, nullptr);
+  EXPECT_EQ(keeper.target, nullptr);
+  EXPECT_EQ(other.target, nullptr);
+  EXPECT_EQ(other.other, &keeper) << "references to what stays are kept";
+
+  // Inside a frame the object goes at the end of the pass, and its references with it.
+  SceneObject* later = world.engine().CreateObject("later");
+  later->AddComponent<destroyAfter>()->destroyTime = 0;
+  other.target = later;
+  world.Run(1);
+  EXPECT_EQ(world.engine().FindObject("later"), nullptr);
+  EXPECT_EQ(other.target, nullptr);
 }
 
 TEST_F(EngineFrame, FindWithTagSkipsInactiveObjects) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace haul::testing {
@@ -37,6 +39,21 @@ SceneObject& TestWorld::Object(std::string_view path) {
 void TestWorld::Missing(std::string_view path) {
   ADD_FAILURE() << "no object or component at \"" << path << "\"";
   throw std::runtime_error("missing " + std::string(path));
+}
+
+std::string AssetText(const std::string& relativePath) {
+  std::ifstream in(TestWorld::DefaultAssets() + "/" + relativePath, std::ios::binary);
+  EXPECT_TRUE(in) << relativePath;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Edited(std::string text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << "no \"" << from << "\" to replace";
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
 }
 
 InputSnapshot WithTouch(InputSnapshot base, int fingerId, Vec2 position, TouchPhase phase) {

@@ -53,6 +53,11 @@ class TestWorld {
   GameServices services_;
 };
 
+// The text of a file of the game's assets ("scenes/level_0.json"); fails the test if unread.
+std::string AssetText(const std::string& relativePath);
+// `text` with its first `from` replaced by `to`; fails the test if `from` is not there.
+std::string Edited(std::string text, std::string_view from, std::string_view to);
+
 // A snapshot with one touch in it.
 InputSnapshot WithTouch(InputSnapshot base, int fingerId, Vec2 position, TouchPhase phase);
 

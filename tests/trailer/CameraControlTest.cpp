@@ -3,6 +3,8 @@
 // only counts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "haul/render/FollowCamera.h"
 #include "support/TestWorld.h"
 #include "trailer/k_CameraControlyeni.h"
@@ -77,6 +79,11 @@ TEST_F(CameraControlTest, ACounterOutsideZeroAndOneOnlyCounts) {
   EXPECT_EQ(button().degertik, 4);
   EXPECT_TRUE(MainShown());
   EXPECT_FALSE(AboveShown());
+
+  button().degertik = std::numeric_limits<std::int32_t>::max();
+  Tap({Touch{0, kOn, {}, TouchPhase::Began}});
+  EXPECT_EQ(button().degertik, std::numeric_limits<std::int32_t>::max()) << "at the top it stays";
+  EXPECT_TRUE(MainShown());
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include "haul/render/WorldText.h"
 #include "level/k_LevelManager.h"
 #include "support/TestWorld.h"
+#include "support/WrittenAssets.h"
 #include "truck/k_CamionManejo.h"
 
 namespace {
 
 using haul::WheelCollider;
+using haul::testing::AssetText;
+using haul::testing::Edited;
 using haul::testing::TestWorld;
 
 // Ten metres up without gravity, its wheels touch nothing: they spin only from torque, and
@@ -47,9 +50,7 @@ constexpr const char* kHangingTruck = R"({"objects": [
 
 class CamionManejoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Load(w);
-  }
+  void SetUp() override { Load(w); }
   static void Load(TestWorld& world) {
     ASSERT_TRUE(world.LoadText(kHangingTruck, "level_1")) << world.loader().lastError();
     world.Run(1);  // starts everything; too short for a physics step
@@ -297,6 +298,157 @@ TEST_F(CamionManejoTest, ContactsEndTheLevelExceptWithHarmlessNames) {
   touch("Crate3");
   EXPECT_EQ(w.Get<haul::ScreenText>("Result").text, "Time Out!") << "once ended, a contact does nothing";
   EXPECT_EQ(sound().oneShotsPlaying(), before);
+}
+
+// Each of these files used to crash the game, by a null reference or a gear index outside
+// GearRatio; each is now refused with one line that says where.
+TEST(CamionManejoFiles, AYardTheDrivetrainCannotRunIsRefused) {
+  const std::string yard = AssetText("scenes/level_0.json");
+  constexpr std::string_view kOverride = R"("k_CamionManejo": {)";
+  const auto adding = [&](const std::string& fields) {
+    return Edited(yard, kOverride, std::string(kOverride) + fields + ",");
+  };
+  const std::string at = "level_0.json: /objects/5/overrides//k_CamionManejo/";
+  const std::string empty = " of k_CamionManejo on \"Truck\": required, and may not be empty";
+  struct Case {
+    std::string json;
+    std::string line;
+  };
+  const Case cases[] = {
+      {adding(R"("pano": null)"), at + "pano: field \"pano\"" + empty},
+      {adding(R"("CenterOfMass": null)"), at + "CenterOfMass: field \"CenterOfMass\"" + empty},
+      {adding(R"("FrontLeftWheel": null)"), at + "FrontLeftWheel: field \"FrontLeftWheel\"" + empty},
+      {adding(R"("FrontRightWheel": null)"), at + "FrontRightWheel: field \"FrontRightWheel\"" + empty},
+      {adding(R"("backLeftWheel": null)"), at + "backLeftWheel: field \"backLeftWheel\"" + empty},
+      {adding(R"("backRightWheel": null)"), at + "backRightWheel: field \"backRightWheel\"" + empty},
+      {Edited(yard, R"("levelManager": "LevelManager")", R"("levelManager": null)"),
+       at + "levelManager: field \"levelManager\"" + empty},
+      {Edited(yard, R"("volante": "GUIGameControls/lastik")", R"("volante": null)"),
+       at + "volante: field \"volante\"" + empty},
+      {Edited(yard, R"("pedalAcelerador": "GUIGameControls/gaz")", R"("pedalAcelerador": null)"),
+       at + "pedalAcelerador: field \"pedalAcelerador\"" + empty},
+      {Edited(yard, R"("pedalFreno": "GUIGameControls/fren")", R"("pedalFreno": null)"),
+       at + "pedalFreno: field \"pedalFreno\"" + empty},
+      {Edited(yard, R"("palancaCambios": "GUIGameControls/kol")", R"("palancaCambios": null)"),
+       at + "palancaCambios: field \"palancaCambios\"" + empty},
+      {Edited(yard, R"("volante": "GUIGameControls/lastik")", R"("volante": "GUIGameControls/lastikk")"),
+       at + "volante: dangling reference \"GUIGameControls/lastikk\""},
+      {R"({"objects": [{"prefab": "Truck"}]})",
+       "level_0.json: /objects/0: field \"levelManager\" of k_CamionManejo on \"Truck\": required, and not "
+       "set"},
+      {adding(R"("GearRatio": [])"), at + "GearRatio: field \"GearRatio\"" + empty},
+      {adding(R"("GearRatio": [45, 0])"),
+       at + "GearRatio: field \"GearRatio\" of k_CamionManejo: entry 1: 0 is out of range [0.01, 1000]"},
+      {adding(R"("CurrentGear": -1)"),
+       at + "CurrentGear: field \"CurrentGear\" of k_CamionManejo: -1 is out of range [0, 2147483647]"},
+      {adding(R"("CurrentGear": -2147483648)"), at + "CurrentGear: field \"CurrentGear\" of k_CamionManejo: "
+                                                     "-2147483648 is out of range [0, 2147483647]"},
+      {adding(R"("CurrentGear": 3)"),
+       at + "CurrentGear: field \"CurrentGear\" of k_CamionManejo on \"Truck\": "
+            "gear 3 is not among the 3 of GearRatio (counted from 0)"},
+      {adding(R"("CurrentGear": 100000)"), at + "CurrentGear: field \"CurrentGear\" of k_CamionManejo on "
+                                                "\"Truck\": gear 100000 is not among the 3"},
+      {adding(R"("CurrentGear": 2147483647)"), "gear 2147483647 is not among the 3"},
+      // Each value alone fits the prefab's three gears; together they do not.
+      {adding(R"("CurrentGear": 1, "GearRatio": [30])"), "gear 1 is not among the 1 of GearRatio"},
+      {adding(R"("EngineTorque": 3e38)"),
+       at + "EngineTorque: field \"EngineTorque\" of k_CamionManejo: 3e+38 is out of range [0, 10000000]"},
+      {adding(R"("MaxEngineRPM": 0)"),
+       "field \"MaxEngineRPM\" of k_CamionManejo: 0 is out of range [1, 1000000]"},
+  };
+  TestWorld world;
+  for (const auto& c : cases) {
+    const auto before = world.log().lines().size();
+    EXPECT_FALSE(world.LoadText(c.json, "level_0")) << c.line;
+    ASSERT_EQ(world.log().lines().size(), before + 1) << c.line << ": exactly one line";
+    EXPECT_NE(world.log().lines().back().find(c.line), std::string::npos)
+        << "expected " << c.line << "\n     got " << world.log().lines().back();
+  }
+}
+
+// A truck prefab with two drivetrains used to crash: its placement's overrides reached the
+// first alone, and the second drove with no controls.
+TEST(CamionManejoFiles, ATruckWithTwoDrivetrainsIsRefusedUnlessEachIsComplete) {
+  const auto drivetrain = [](const std::string& in) {
+    return R"({"type": "k_CamionManejo", "CenterOfMass": ")" + in + R"(Weight", "pano": ")" + in +
+           R"(Panel", "FrontLeftWheel": ")" + in + R"(FL", "FrontRightWheel": ")" + in +
+           R"(FR", "backLeftWheel": ")" + in + R"(BL", "backRightWheel": ")" + in +
+           R"(BR", "GearRatio": [4, 2, 1])";
+  };
+  const std::string parts =
+      R"("children": [{"name": "Weight"}, {"name": "Panel", "components": [{"type": "WorldText"}]},
+    {"name": "FL", "components": [{"type": "WheelCollider"}]}, {"name": "FR", "components": [{"type": "WheelCollider"}]},
+    {"name": "BL", "components": [{"type": "WheelCollider"}]}, {"name": "BR", "components": [{"type": "WheelCollider"}]}])";
+  const std::string controls = R"({"prefab": "DrivingControls", "name": "C"},
+    {"name": "LevelManager", "components": [{"type": "k_LevelManager"}]})";
+  const std::string links =
+      R"("levelManager": "LevelManager", "volante": "C/lastik", "pedalAcelerador": "C/gaz",
+    "pedalFreno": "C/fren", "palancaCambios": "C/kol")";
+  haul::testing::WrittenAssets files;
+  files.Prefab("TwoDrivers", R"({"root": {"name": "Truck", "components": [{"type": "RigidBody"}, )" +
+                                 drivetrain("") + "}, " + drivetrain("") + "}], " + parts + "}}");
+  files.Prefab("DrivingControls", AssetText("prefabs/DrivingControls.json"));
+  TestWorld world(files.root());
+
+  EXPECT_FALSE(world.LoadText(R"({"objects": [)" + controls + R"(, {"prefab": "TwoDrivers", "overrides": {"":
+    {"k_CamionManejo": {)" + links +
+                              "}}}}]}"));
+  EXPECT_NE(
+      world.loader().lastError().find("/objects/2/overrides//k_CamionManejo: object \"\" of the prefab has 2 "
+                                      "k_CamionManejo: an override cannot tell them apart"),
+      std::string::npos)
+      << world.loader().lastError();
+  EXPECT_FALSE(world.LoadText(R"({"objects": [)" + controls + R"(, {"prefab": "TwoDrivers"}]})"));
+  EXPECT_NE(world.loader().lastError().find(
+                "/objects/2: field \"levelManager\" of k_CamionManejo on \"Truck\": required, and not set"),
+            std::string::npos)
+      << world.loader().lastError();
+
+  // Written out in full, two drivetrains on one body are odd but run.
+  ASSERT_TRUE(world.LoadText(R"({"objects": [)" + controls +
+                             R"(, {"name": "Truck", "components": [{"type": "RigidBody"}, )" +
+                             drivetrain("Truck/") + ", " + links + "}, " + drivetrain("Truck/") + ", " +
+                             links + "}], " + parts + "}]}"))
+      << world.loader().lastError();
+  world.Run(10, 0.02f);
+}
+
+// A drivetrain put together in code, or one whose parts were destroyed, stands still and
+// ends nothing; it does not crash.
+TEST_F(CamionManejoTest, WhatIsGoneAtRunTimeReadsAsLeftAlone) {
+  k_CamionManejo& t = truck();
+  t.FrontLeftWheel->motorTorque = 5;
+  w.engine().Destroy(&w.Object("GUIGameControls"));
+  EXPECT_EQ(t.volante, nullptr);
+  EXPECT_EQ(t.pedalAcelerador, nullptr);
+  t.FixedUpdate();
+  EXPECT_EQ(MotorTorques(), std::vector<float>(4, 0)) << "no accelerator: no drive";
+  EXPECT_EQ(t.FrontLeftWheel->steerAngle, 0) << "no steering wheel: straight on";
+
+  w.engine().Destroy(&w.Object("Truck/FL"));
+  EXPECT_EQ(t.FrontLeftWheel, nullptr);
+  t.FixedUpdate();
+  t.ShiftGears();
+  w.Run(10, 0.02f);
+
+  w.engine().Destroy(&w.Object("LevelManager"));
+  haul::Collision wall;
+  wall.name = "Wall";
+  t.OnCollisionEnter(wall);
+  EXPECT_FALSE(k_LevelManager::gameEnded) << "no level manager to tell";
+
+  TestWorld bare;
+  bare.engine().SetScene("level_1", {});
+  haul::SceneObject* lone = bare.engine().CreateObject("Truck");
+  auto* made = lone->AddComponent<k_CamionManejo>();
+  bare.Run(10, 0.02f);
+  made->OnCollisionEnter(wall);
+  made->ShiftGears();
+  made->FrontLeftWheel = lone->AddComponent<WheelCollider>();
+  made->FrontRightWheel = made->backLeftWheel = made->backRightWheel = made->FrontLeftWheel;
+  made->CurrentGear = 5;
+  bare.Run(10, 0.02f);
+  EXPECT_EQ(made->FrontLeftWheel->motorTorque, 0) << "no gear of GearRatio: no drive";
 }
 
 }  // namespace

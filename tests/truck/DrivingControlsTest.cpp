@@ -262,4 +262,21 @@ TEST_F(DrivingControlsTest, MouseWheelTurnsWithTheButtonAndShowsItsAngle) {
   EXPECT_EQ(world.Get<haul::ScreenText>("Angle").text, "0");
 }
 
+// The truck multiplies its torques by the pedals' values; a scene may start them only as a
+// switch is, released or pressed.
+TEST(DrivingControlsFiles, PedalsStartAtZeroOrOne) {
+  TestWorld world;
+  for (const auto& [pedal, field] :
+       {std::pair{"gaz", "k_PedalAcelerador\": {\"forward"}, {"fren", "k_PedalFreno\": {\"brake"}}) {
+    for (const char* value : {"2", "-1"}) {
+      const std::string scene = std::string(R"({"objects": [{"prefab": "DrivingControls", "overrides": {")") +
+                                pedal + R"(": {")" + field + R"(": )" + value + "}}}}]}";
+      EXPECT_FALSE(world.LoadText(scene)) << scene;
+      EXPECT_NE(world.loader().lastError().find(std::string(value) + " is out of range [0, 1]"),
+                std::string::npos)
+          << world.loader().lastError();
+    }
+  }
+}
+
 }  // namespace

@@ -214,4 +214,78 @@ TEST(WheelAlignmentTrailer, EveryOtherWheelSpinsByItsOwnCollider) {
             &w.Get<haul::WheelCollider>("Acoplado/Wheel"));
 }
 
+// Each of these files used to crash the game with a null reference in the frame pass; each is
+// now refused with one line that says where.
+TEST(WheelAlignmentFiles, AYardWhoseWheelsCannotFollowIsRefused) {
+  const std::string yard = haul::testing::AssetText("scenes/level_0.json");
+  using haul::testing::Edited;
+  const std::string tyre =
+      "field \"engancheAcoplado\" of k_WheelAlignment on \"Acoplado/Upright/TyreFrontLeft\": ";
+  struct Case {
+    std::string json;
+    std::string line;
+  };
+  const Case cases[] = {
+      {Edited(yard, R"("engancheAcoplado": "Truck/Hitch")", R"("engancheAcoplado": null)"),
+       "level_0.json: /objects/8/overrides/Upright~1TyreFrontLeft/k_WheelAlignment/engancheAcoplado: " +
+           tyre + "a trailer wheel with a joint needs its coupling"},
+      {Edited(yard, R"("engancheAcoplado": "Truck/Hitch", )", ""),
+       "level_0.json: /objects/8: " + tyre + "a trailer wheel with a joint needs its coupling"},
+      {Edited(yard, R"("CorrespondingColliderRotation": "Truck/BackLeftWheel")",
+              R"("CorrespondingColliderRotation": null)"),
+       "/objects/8/overrides/Upright~1TyreFrontLeft/k_WheelAlignment/CorrespondingColliderRotation: field "
+       "\"CorrespondingColliderRotation\" of k_WheelAlignment on \"Acoplado/Upright/TyreFrontLeft\": a "
+       "trailer wheel "
+       "with a joint needs the wheel whose spin it shows"},
+      {Edited(yard, R"("Hitch": {)",
+              R"("TyreBackRight": {"k_WheelAlignment": {"CorrespondingCollider": null}}, "Hitch": {)"),
+       "level_0.json: /objects/5/overrides/TyreBackRight/k_WheelAlignment/CorrespondingCollider: field "
+       "\"CorrespondingCollider\" of k_WheelAlignment on \"Truck/TyreBackRight\": required, and may not be "
+       "empty"},
+  };
+  TestWorld world;
+  for (const auto& c : cases) {
+    EXPECT_FALSE(world.LoadText(c.json, "level_0")) << c.line;
+    EXPECT_NE(world.loader().lastError().find(c.line), std::string::npos)
+        << "expected " << c.line << "\n     got " << world.loader().lastError();
+  }
+}
+
+// What is gone at run time: a wheel with nothing to follow stays put; a trailer wheel whose
+// coupling is gone counts as unhitched; one whose towing wheel is gone shows its own spin.
+TEST(WheelAlignmentTrailer, WhatIsGoneAtRunTimeIsSurvived) {
+  TestWorld w;
+  ASSERT_TRUE(w.LoadText(kTrailer)) << w.loader().lastError();
+  auto& own = w.Get<haul::WheelCollider>("Acoplado/Wheel");
+  auto& joint = w.Get<haul::ConfigurableJoint>("Acoplado");
+  auto& model = w.Get<k_WheelAlignment>("Acoplado/Model");
+  w.Get<k_EngancheCamion>("Coupling").enganchado = true;
+  w.Run(1, 0.02f);
+  EXPECT_EQ(joint.zMotion, haul::JointMotion::Locked);
+
+  w.engine().Destroy(&w.Object("TruckWheelStand"));
+  EXPECT_EQ(model.CorrespondingColliderRotation, nullptr);
+  own.motorTorque = 3000;
+  w.Run(3, 0.02f);
+  float before = model.RotationValue;
+  w.Run(1, 0.02f);
+  EXPECT_NEAR(model.RotationValue - before, own.rpm() * 6 * 0.02f, 1e-3f)
+      << "its own spin, once the other is gone";
+
+  w.engine().Destroy(&w.Object("Coupling"));
+  own.brakeTorque = 0;
+  w.Run(1, 0.02f);
+  EXPECT_EQ(joint.zMotion, haul::JointMotion::Free) << "no coupling: unhitched";
+  EXPECT_EQ(own.brakeTorque, 1000);
+
+  w.engine().Destroy(&w.Object("Acoplado/Wheel"));
+  const Vec3 kept = w.Object("Acoplado/Model").transform().position();
+  w.Run(2, 0.02f);
+  EXPECT_EQ(w.Object("Acoplado/Model").transform().position(), kept);
+
+  haul::SceneObject* loose = w.engine().CreateObject("Loose");
+  loose->AddComponent<k_WheelAlignment>()->acoplado = true;
+  w.Run(2, 0.02f);
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ bool AudioSource::CanPlay(const char* what) {
   // Without an engine there is no frame clock to play by.
   if (!object().engine()) return false;
   if (isActiveAndEnabled()) return true;
-  engine().log().Warning("AudioSource on " + object().Path() + ": " + what +
+  engine().log().Warning("AudioSource on " + Escaped(object().Path()) + ": " + what +
                          " ignored: the source is disabled or its object inactive");
   return false;
 }
@@ -69,7 +69,7 @@ void AudioSource::Play() {
   ++mainId_;
   main_ = Voice{};
   if (!clip) {
-    engine().log().Warning("AudioSource on " + object().Path() + ": Play with no clip");
+    engine().log().Warning("AudioSource on " + Escaped(object().Path()) + ": Play with no clip");
     return;
   }
   const double length = ClipLength(clip);
@@ -84,7 +84,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
   if (!CanPlay("PlayOneShot")) return;
   if (!oneShot) {
-    engine().log().Warning("AudioSource on " + object().Path() + ": PlayOneShot with no clip");
+    engine().log().Warning("AudioSource on " + Escaped(object().Path()) + ": PlayOneShot with no clip");
     return;
   }
   const double length = ClipLength(oneShot);

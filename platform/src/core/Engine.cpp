@@ -192,7 +192,18 @@ void Engine::FlushDestroyed() {
       if (!ancestorDoomed && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
     }
     doomed_.clear();
-    for (SceneObject* o : tops) RemoveNow(*o);
+    std::vector<std::unique_ptr<SceneObject>> removed;
+    for (SceneObject* o : tops) removed.push_back(RemoveNow(*o));
+    // What stays must not keep pointing at what goes: its reference fields become empty, as
+    // if never set, and the code that reads them already copes with that.
+    ReferenceMap gone;
+    for (const auto& o : removed)
+      ForEachInTree(*o, [&](SceneObject& g) {
+        gone[&g] = nullptr;
+        gone[&g.transform_] = nullptr;
+        for (const auto& b : g.behaviours_) gone[b.get()] = nullptr;
+      });
+    for (Behaviour* b : live_) builder_.RemapReferences(*b, gone);
   }
 }
 
@@ -209,7 +220,7 @@ void Engine::CallOnDestroy(SceneObject& object) {
   });
 }
 
-void Engine::RemoveNow(SceneObject& object) {
+std::unique_ptr<SceneObject> Engine::RemoveNow(SceneObject& object) {
   // The object is already marked destroyed, so activeInHierarchy of the chain above tells
   // whether its behaviours were enabled.
   bool wasActive = true;
@@ -221,11 +232,12 @@ void Engine::RemoveNow(SceneObject& object) {
     for (EngineSystem* s : systems_) s->ObjectRemoved(o);
   });
   Unregister(object);
-  if (SceneObject* parent = object.parent_) {
-    parent->DetachChild(&object);  // the returned owner frees it here
-  } else {
-    std::erase_if(roots_, [&](const auto& r) { return r.get() == &object; });
-  }
+  if (SceneObject* parent = object.parent_) return parent->DetachChild(&object);
+  std::unique_ptr<SceneObject> owner;
+  for (auto& r : roots_)
+    if (r.get() == &object) owner = std::move(r);
+  std::erase_if(roots_, [](const auto& r) { return r == nullptr; });
+  return owner;
 }
 
 void Engine::Unregister(SceneObject& object) {

@@ -13,23 +13,29 @@ const std::vector<std::pair<std::string, int>> kAxes = {{"x", 0}, {"y", 1}, {"z"
 
 void BoxCollider::Fields(FieldTable<BoxCollider>& t) {
   BaseFields(t);
-  t.Field("size", &BoxCollider::size);
+  t.Field("size", &BoxCollider::size).Range(0, physics_bounds::kLength);
 }
 
 void SphereCollider::Fields(FieldTable<SphereCollider>& t) {
   BaseFields(t);
-  t.Field("radius", &SphereCollider::radius);
+  t.Field("radius", &SphereCollider::radius).Range(0, physics_bounds::kLength);
 }
 
 void CapsuleCollider::Fields(FieldTable<CapsuleCollider>& t) {
   BaseFields(t);
-  t.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+  t.Field("radius", &CapsuleCollider::radius)
+      .Range(0, physics_bounds::kLength)
+      .Field("height", &CapsuleCollider::height)
+      .Range(0, physics_bounds::kLength);
   t.Enum("direction", &CapsuleCollider::direction, kAxes);
 }
 
 void CylinderCollider::Fields(FieldTable<CylinderCollider>& t) {
   BaseFields(t);
-  t.Field("radius", &CylinderCollider::radius).Field("height", &CylinderCollider::height);
+  t.Field("radius", &CylinderCollider::radius)
+      .Range(0, physics_bounds::kLength)
+      .Field("height", &CylinderCollider::height)
+      .Range(0, physics_bounds::kLength);
   t.Enum("direction", &CylinderCollider::direction, kAxes);
 }
 

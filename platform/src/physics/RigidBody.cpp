@@ -1,18 +1,26 @@
 #include "haul/physics/RigidBody.h"
 
 #include "haul/core/SceneObject.h"
+#include "haul/physics/PhysicsBounds.h"
 
 namespace haul {
 
 void RigidBody::Fields(FieldTable<RigidBody>& t) {
+  namespace bounds = physics_bounds;
   t.Field("mass", &RigidBody::mass)
+      .Range(bounds::kMinMass, bounds::kMaxMass)
       .Field("velocity", &RigidBody::velocity)
+      .Range(-bounds::kSpeed, bounds::kSpeed)
       .Field("angularVelocity", &RigidBody::angularVelocity)
+      .Range(-bounds::kSpeed, bounds::kSpeed)
       .Field("centerOfMass", &RigidBody::centerOfMass)
+      .Range(-bounds::kLength, bounds::kLength)
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("freezeRotation", &RigidBody::freezeRotation)
       .Field("drag", &RigidBody::drag)
+      .Range(0, bounds::kDrag)
       .Field("angularDrag", &RigidBody::angularDrag)
+      .Range(0, bounds::kDrag)
       .Field("useGravity", &RigidBody::useGravity);
 }
 

@@ -20,15 +20,19 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 }
 
 std::string LoadJsonMembers(const FieldValue& v, const char* type,
-                            std::initializer_list<std::pair<const char*, float*>> members) {
+                            std::initializer_list<BoundedMember> members) {
   if (!v.IsObject()) return std::string("expected ") + type + " object, got " + v.KindName();
   for (const auto& [key, value] : v.Members()) {
-    float* target = nullptr;
-    for (const auto& [name, member] : members)
-      if (key == name) target = member;
-    if (!target) return std::string("no member \"") + key + "\" in " + type;
-    if (!value.IsNumber()) return "\"" + key + "\": expected float, got " + value.KindName();
-    *target = value.AsFloat();
+    const BoundedMember* target = nullptr;
+    for (const BoundedMember& member : members)
+      if (key == member.name) target = &member;
+    if (!target) return "no member " + Quoted(key) + " in " + type;
+    if (!value.IsNumber()) return Quoted(key) + ": expected float, got " + value.KindName();
+    float f = 0;
+    if (auto e = ReadFloat(value, f); !e.empty()) return Quoted(key) + ": " + e;
+    if (f < target->min || f > target->max)
+      return Quoted(key) + ": " + OutOfRange(f, target->min, target->max);
+    *target->value = f;
   }
   return {};
 }

@@ -54,13 +54,13 @@ std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx
       for (const auto& [name, c] : value.Members()) {
         Color read;
         if (auto ce = FieldTraits<Color>::Load(read, c, ctx); !ce.empty())
-          return "colors." + name + ": " + ce;
+          return "colors." + Escaped(name) + ": " + ce;
         out.SetColor(name, read);
       }
     } else {
-      return "unknown material key \"" + key + "\" (color, texture, tiling, unlit, colors)";
+      return "unknown material key " + Quoted(key) + " (color, texture, tiling, unlit, colors)";
     }
-    if (!e.empty()) return key + ": " + e;
+    if (!e.empty()) return Escaped(key) + ": " + e;
   }
   m = std::move(out);
   return {};

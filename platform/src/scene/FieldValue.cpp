@@ -1,5 +1,8 @@
 #include "haul/scene/FieldValue.h"
 
+#include <cmath>
+#include <limits>
+
 #include "scene/JsonFieldValue.h"
 
 namespace haul {
@@ -69,7 +72,11 @@ std::uint64_t FieldValue::AsUint64() const {
   return J(*this).get<std::uint64_t>();
 }
 float FieldValue::AsFloat() const {
-  return J(*this).get<float>();
+  // A double past the float range has no float value: the cast would be undefined.
+  const double d = J(*this).get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+    return d < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
 }
 const std::string& FieldValue::AsString() const {
   return J(*this).get_ref<const std::string&>();

@@ -31,7 +31,9 @@ struct Collision;
 //   LateUpdate, OnGUI. Only behaviours that are enabled, on active objects, and started get
 //   these calls; a disabled behaviour's repeats skip their calls and its routines wait.
 // - Deactivating the object, destroying it, or a scene change ends the behaviour's routines
-//   and repeats. OnDestroy runs when the object (or the behaviour) is really removed.
+//   and repeats. OnDestroy runs when the object (or the behaviour) is really removed; then
+//   every reference field of the behaviours that stay which pointed at the object, at an
+//   object below it, or at one of their transforms or behaviours, is emptied.
 // Copies made by Engine::Instantiate start with none of this state: a copy gets its own Awake.
 class Behaviour {
  public:

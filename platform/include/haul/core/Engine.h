@@ -53,7 +53,8 @@ class EngineSystem {
 //  5. Update, then the timed repeats and routines that are due;
 //  6. LateUpdate;
 //  7. drawing, then the GUI pass (OnGUI), then drawing what the GUI pass drew.
-// Objects destroyed during a pass go at its end; they get no calls once destroyed.
+// Objects destroyed during a pass go at its end; they get no calls once destroyed, and the
+// reference fields that pointed at them (or at their transforms or behaviours) are emptied.
 class Engine {
  public:
   Engine(Log& log, PreferenceStore& prefs, Resources& resources, SceneBuilder& builder);
@@ -133,7 +134,8 @@ class Engine {
   void FlushStarts();
   void RunPass(Pass pass);
   void FlushDestroyed();
-  void RemoveNow(SceneObject& object);
+  // Takes a doomed object out of the scene and hands back its owner, to free it.
+  std::unique_ptr<SceneObject> RemoveNow(SceneObject& object);
   void CallOnDestroy(SceneObject& object);
   void Unregister(SceneObject& object);
   std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, ReferenceMap& map) const;

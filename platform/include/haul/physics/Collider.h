@@ -1,6 +1,7 @@
 #pragma once
 
 #include "haul/core/Math.h"
+#include "haul/physics/PhysicsBounds.h"
 #include "haul/physics/PhysicsComponent.h"
 #include "haul/scene/FieldTable.h"
 
@@ -30,9 +31,12 @@ class Collider : public PhysicsComponent {
   template <class T>
   static void BaseFields(FieldTable<T>& t) {
     t.template Field<Vec3>("center", &T::center)
+        .Range(-physics_bounds::kLength, physics_bounds::kLength)
         .template Field<bool>("isTrigger", &T::isTrigger)
         .template Field<float>("friction", &T::friction)
-        .template Field<float>("bounciness", &T::bounciness);
+        .Range(0, physics_bounds::kGrip)
+        .template Field<float>("bounciness", &T::bounciness)
+        .Range(0, 1);
   }
 
  protected:

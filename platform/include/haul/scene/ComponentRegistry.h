@@ -21,6 +21,7 @@ class ComponentRegistry {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<FieldRule> rules;
     const FieldInfo* Find(std::string_view field) const;
   };
 
@@ -33,6 +34,7 @@ class ComponentRegistry {
     e.name = std::move(name);
     e.create = [] { return std::make_unique<T>(); };
     e.fields = std::move(table.fields());
+    e.rules = std::move(table.rules());
     Add(std::type_index(typeid(T)), std::move(e));
   }
 

@@ -13,6 +13,7 @@
 #include "haul/core/Resources.h"
 #include "haul/core/SceneObject.h"
 #include "haul/scene/FieldValue.h"
+#include "haul/scene/Quoted.h"
 
 namespace haul {
 
@@ -35,7 +36,20 @@ struct FieldInfo {
   // Reads `value` into the field; returns an error text, or "" when the value was taken.
   std::function<std::string(Behaviour&, const FieldValue&, FieldLoadContext&)> load;
   std::function<void(Behaviour&, const ReferenceMap&)> remap;  // null unless a reference
+  // Required fields only: true while the member holds nothing (no object, an empty list).
+  std::function<bool(const Behaviour&)> empty;
 };
+
+// A rule over a whole behaviour, checked once its scene is built (overrides applied,
+// references bound): for values that are only right together. Returns an error text, or ""
+// when the behaviour keeps the rule; `field` is the field an error is reported on.
+struct FieldRule {
+  std::string field;
+  std::function<std::string(const Behaviour&)> check;
+};
+
+// A number of the file as a float; an error text when it is not a finite float.
+std::string ReadFloat(const FieldValue& v, float& out);
 
 // How one C++ member type reads from a scene file. Specialised below for every type a field
 // may have; references to behaviours are handled by the generic pointer case.
@@ -72,8 +86,7 @@ struct FieldTraits<float> {
   static constexpr const char* kType = "float";
   static std::string Load(float& m, const FieldValue& v, FieldLoadContext&) {
     if (!v.IsNumber()) return "expected float, got " + v.KindName();
-    m = v.AsFloat();
-    return {};
+    return ReadFloat(v, m);
   }
 };
 
@@ -140,7 +153,9 @@ struct FieldTraits<std::vector<float>> {
     for (std::size_t i = 0; i < v.size(); ++i) {
       const FieldValue e = v[i];
       if (!e.IsNumber()) return "expected float[] of numbers, found " + e.KindName();
-      out.push_back(e.AsFloat());
+      float f = 0;
+      if (auto error = ReadFloat(e, f); !error.empty()) return error;
+      out.push_back(f);
     }
     m = std::move(out);
     return {};
@@ -157,7 +172,7 @@ struct FieldTraits<Picture> {
     }
     if (!v.IsString()) return "expected picture name, got " + v.KindName();
     m = ctx.resources().LoadPicture(v.AsString());
-    if (!m) ctx.Warn("no picture named \"" + v.AsString() + "\"");
+    if (!m) ctx.Warn("no picture named " + Quoted(v.AsString()));
     return {};
   }
 };
@@ -172,7 +187,7 @@ struct FieldTraits<AudioClip> {
     }
     if (!v.IsString()) return "expected clip name, got " + v.KindName();
     m = ctx.resources().LoadClip(v.AsString());
-    if (!m) ctx.Warn("no sound clip named \"" + v.AsString() + "\"");
+    if (!m) ctx.Warn("no sound clip named " + Quoted(v.AsString()));
     return {};
   }
 };
@@ -187,7 +202,7 @@ struct ReferenceTraits {
       m = &o.transform();
     } else {
       m = o.GetComponent<P>();
-      if (!m) return "object \"" + o.Path() + "\" has no component of the referenced kind";
+      if (!m) return "object " + Quoted(o.Path()) + " has no component of the referenced kind";
     }
     return {};
   }
@@ -217,27 +232,67 @@ struct HasRemap : std::false_type {};
 template <class T>
 struct HasRemap<T, std::void_t<decltype(&FieldTraits<T>::Remap)>> : std::true_type {};
 
+// What Required() means for a member type: a reference must name an object, a list must
+// hold an entry.
+template <class M>
+struct EmptyTraits;
+template <class P>
+struct EmptyTraits<P*> {
+  static bool Empty(P* const& m) { return m == nullptr; }
+};
+template <class E>
+struct EmptyTraits<std::vector<E>> {
+  static bool Empty(const std::vector<E>& m) { return m.empty(); }
+};
+
+// "-1 is out of range [0, 2]", with whole numbers written without a fraction.
+std::string OutOfRange(double value, double min, double max);
+
+// What Range() checks for a member type: the number, or every entry of a list of numbers.
+template <class M>
+struct RangeTraits;
+template <>
+struct RangeTraits<std::int32_t> {
+  static std::string Check(std::int32_t m, double min, double max) {
+    return m < min || m > max ? OutOfRange(m, min, max) : std::string();
+  }
+};
+template <>
+struct RangeTraits<float> {
+  static std::string Check(float m, double min, double max) {
+    return m < min || m > max ? OutOfRange(m, min, max) : std::string();
+  }
+};
+template <>
+struct RangeTraits<Vec3> {
+  static std::string Check(Vec3 m, double min, double max) {
+    for (int i = 0; i < 3; ++i)
+      if (m[i] < min || m[i] > max) return "xyz"[i] + std::string(": ") + OutOfRange(m[i], min, max);
+    return {};
+  }
+};
+template <>
+struct RangeTraits<std::vector<float>> {
+  static std::string Check(const std::vector<float>& m, double min, double max) {
+    for (std::size_t i = 0; i < m.size(); ++i)
+      if (m[i] < min || m[i] > max) return "entry " + std::to_string(i) + ": " + OutOfRange(m[i], min, max);
+    return {};
+  }
+};
+
+template <class T, class M>
+class FieldSpec;
+
 // The field table of one behaviour class: scene-file name, member, type. A field's default is
-// the member's initial value, which a scene file that leaves the field out keeps.
+// the member's initial value, which a scene file that leaves the field out keeps. Field()
+// returns the field just added, so that its limits follow it:
+//   t.Field("pano", &k_CamionManejo::pano).Required()
+//    .Field("CurrentGear", &k_CamionManejo::CurrentGear).Range(0, 100)
 template <class T>
 class FieldTable {
  public:
   template <class M>
-  FieldTable& Field(std::string name, M T::*member) {
-    using Traits = FieldTraits<M>;
-    FieldInfo f;
-    f.name = std::move(name);
-    f.type = Traits::kType;
-    f.load = [member](Behaviour& b, const FieldValue& v, FieldLoadContext& ctx) {
-      return Traits::Load(static_cast<T&>(b).*member, v, ctx);
-    };
-    if constexpr (HasRemap<M>::value)
-      f.remap = [member](Behaviour& b, const ReferenceMap& map) {
-        Traits::Remap(static_cast<T&>(b).*member, map);
-      };
-    fields_.push_back(std::move(f));
-    return *this;
-  }
+  FieldSpec<T, M> Field(std::string name, M T::*member);
 
   // An enumeration written in scene files by the names given, or by its number.
   template <class E>
@@ -262,16 +317,92 @@ class FieldTable {
           static_cast<T&>(b).*member = static_cast<E>(value);
           return {};
         }
-      return "no value \"" + v.AsString() + "\" in this enumeration";
+      return "no value " + Quoted(v.AsString()) + " in this enumeration";
     };
     fields_.push_back(std::move(f));
     return *this;
   }
 
+  // A rule the behaviour's fields must keep together once the scene is built (FieldRule).
+  FieldTable& Rule(std::string field, std::function<std::string(const T&)> check) {
+    rules_.push_back(FieldRule{std::move(field), [check = std::move(check)](const Behaviour& b) {
+                                 return check(static_cast<const T&>(b));
+                               }});
+    return *this;
+  }
+
   std::vector<FieldInfo>& fields() { return fields_; }
+  std::vector<FieldRule>& rules() { return rules_; }
 
  private:
   std::vector<FieldInfo> fields_;
+  std::vector<FieldRule> rules_;
 };
+
+// The field last added to a table, with the limits a scene file's value must keep.
+template <class T, class M>
+class FieldSpec {
+ public:
+  FieldSpec(FieldTable<T>& table, std::size_t index, M T::*member)
+      : table_(table), index_(index), member_(member) {}
+
+  // The scene must give the field something: a reference an object, a list an entry. Left
+  // empty (never set, or set to null or []), the scene is refused.
+  FieldSpec& Required() {
+    M T::*member = member_;
+    info().empty = [member](const Behaviour& b) {
+      return EmptyTraits<M>::Empty(static_cast<const T&>(b).*member);
+    };
+    return *this;
+  }
+
+  // The values a scene file may give the field, both ends included; for a list, every entry.
+  FieldSpec& Range(double min, double max) {
+    M T::*member = member_;
+    info().load = [load = std::move(info().load), member, min, max](Behaviour& b, const FieldValue& v,
+                                                                    FieldLoadContext& ctx) -> std::string {
+      if (auto e = load(b, v, ctx); !e.empty()) return e;
+      return RangeTraits<M>::Check(static_cast<T&>(b).*member, min, max);
+    };
+    return *this;
+  }
+
+  template <class M2>
+  FieldSpec<T, M2> Field(std::string name, M2 T::*member) {
+    return table_.Field(std::move(name), member);
+  }
+  template <class E>
+  FieldTable<T>& Enum(std::string name, E T::*member, const std::vector<std::pair<std::string, int>>& names) {
+    return table_.Enum(std::move(name), member, names);
+  }
+  FieldTable<T>& Rule(std::string field, std::function<std::string(const T&)> check) {
+    return table_.Rule(std::move(field), std::move(check));
+  }
+
+ private:
+  FieldInfo& info() { return table_.fields()[index_]; }
+
+  FieldTable<T>& table_;
+  std::size_t index_;
+  M T::*member_;
+};
+
+template <class T>
+template <class M>
+FieldSpec<T, M> FieldTable<T>::Field(std::string name, M T::*member) {
+  using Traits = FieldTraits<M>;
+  FieldInfo f;
+  f.name = std::move(name);
+  f.type = Traits::kType;
+  f.load = [member](Behaviour& b, const FieldValue& v, FieldLoadContext& ctx) {
+    return Traits::Load(static_cast<T&>(b).*member, v, ctx);
+  };
+  if constexpr (HasRemap<M>::value)
+    f.remap = [member](Behaviour& b, const ReferenceMap& map) {
+      Traits::Remap(static_cast<T&>(b).*member, map);
+    };
+  fields_.push_back(std::move(f));
+  return FieldSpec<T, M>(*this, fields_.size() - 1, member);
+}
 
 }  // namespace haul

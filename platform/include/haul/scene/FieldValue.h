@@ -30,8 +30,8 @@ class FieldValue {
   // What the value is, for messages: "null", "bool", "int", "float", "text", "array", "object".
   std::string KindName() const;
 
-  // The value as the type asked for; only for a value of that kind (AsFloat: any number,
-  // AsInt64 and AsUint64: any whole number).
+  // The value as the type asked for; only for a value of that kind (AsFloat: any number, and
+  // one past the float range reads as infinity; AsInt64 and AsUint64: any whole number).
   bool AsBool() const;
   std::int64_t AsInt64() const;
   std::uint64_t AsUint64() const;

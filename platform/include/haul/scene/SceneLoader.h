@@ -25,8 +25,17 @@ namespace haul {
 // A reference field holds a path of object names. In a scene file paths start at the scene
 // root; in a prefab file they start at the prefab's root ("." is the root itself) unless
 // they begin with "/", which always means the scene root. References are resolved after the
-// whole scene is built. Anything wrong with a file refuses the whole scene with one error
-// line naming the file and the line and column, or the JSON path, of the fault.
+// whole scene is built; a later write of a reference (an override) replaces an earlier one.
+//
+// Once built and bound, every behaviour's fields are checked against its field table: a
+// required field left empty, or a rule of its fields broken, is reported at the write of
+// the field, or at the outermost placement of the prefab that left it empty. Numbers must
+// fit a float and keep their field's range. Objects nest at most 64 deep (prefab contents
+// included) and prefabs place prefabs at most 64 deep; one scene builds at most 100,000
+// objects and 400,000 components, and its placements copy at most 64 MiB of prefab files.
+// Anything wrong with a file refuses the whole scene with one error line naming the file and
+// the line and column, or the JSON path, of the fault; text of the file in that line is
+// escaped (Quoted).
 class SceneLoader : public SceneBuilder {
  public:
   SceneLoader(const ComponentRegistry& registry, Resources& resources, Log& log);
