@@ -16,6 +16,7 @@
 namespace {
 
 using haul::testing::Edited;
+using haul::testing::RootPath;
 using haul::testing::TestWorld;
 using Prefs = std::map<std::string, std::string>;
 
@@ -282,7 +283,8 @@ TEST_F(LevelManagerTest, TheClockCannotRunPastTheSmallestInt) {
   for (const char* time : {"-2147483648", "-1"}) {
     EXPECT_FALSE(
         w.LoadText(Edited(YardText(), R"("time": 90)", std::string(R"("time": )") + time), "level_0"));
-    EXPECT_NE(w.loader().lastError().find("level_0.json: /objects/6/components/0/time: field \"time\" of "
+    EXPECT_NE(w.loader().lastError().find("level_0.json: " + RootPath("level_0", "LevelManager") +
+                                          "/components/0/time: field \"time\" of "
                                           "k_LevelManager: " +
                                           std::string(time) + " is out of range [0, 2147483647]"),
               std::string::npos)

@@ -125,7 +125,8 @@ TEST(AnimationClipFile, BadClipDataIsRefusedWithItsReason) {
   struct Case {
     const char* what;
     const char* clips;
-    const char* error;  // a part of the refusal
+    const char* error;   // a part of the refusal
+    bool byClip = true;  // false: the loader refuses the number itself, by line and column
   };
   const Case cases[] = {
       {"unsorted keys",
@@ -137,10 +138,10 @@ TEST(AnimationClipFile, BadClipDataIsRefusedWithItsReason) {
        "position key 1: time 0 does not come after the key before it (0)"},
       {"a value too large for a float",
        R"([{"name": "Up", "position": [{"time": 0, "value": [0, 1e39, 0]}]}])",
-       "clip \"Up\": position key 0: the value is not three finite numbers"},
+       "test.json: line 1, column 130: the number 1e39 is out of a float's range", false},
       {"a time too large for a float",
        R"([{"name": "Up", "position": [{"time": 1e39, "value": [0, 0, 0]}]}])",
-       "position key 0: the time is not a finite number"},
+       "test.json: line 1, column 114: the number 1e39 is out of a float's range", false},
       {"a key before the start", R"([{"name": "Up", "position": [{"time": -1, "value": [0, 0, 0]}]}])",
        "position key 0: time -1 is before the start of the clip"},
       {"unknown interpolation",
@@ -164,8 +165,11 @@ TEST(AnimationClipFile, BadClipDataIsRefusedWithItsReason) {
         c.clips + "}]}]}";
     EXPECT_FALSE(w.LoadText(scene)) << c.what;
     const std::string& error = w.loader().lastError();
-    EXPECT_NE(error.find("/objects/0/components/0/clips: field \"clips\" of Animation: "), std::string::npos)
-        << c.what << ": " << error;
+    if (c.byClip) {
+      EXPECT_NE(error.find("/objects/0/components/0/clips: field \"clips\" of Animation: "),
+                std::string::npos)
+          << c.what << ": " << error;
+    }
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
   }
 }

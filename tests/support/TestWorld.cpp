@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace haul::testing {
 
 std::string TestWorld::DefaultAssets() {
@@ -54,6 +56,15 @@ std::string Edited(std::string text, std::string_view from, std::string_view to)
   EXPECT_NE(at, std::string::npos) << "no \"" << from << "\" to replace";
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+std::string RootPath(const std::string& scene, std::string_view name) {
+  const auto file = nlohmann::json::parse(AssetText("scenes/" + scene + ".json"), nullptr, false);
+  const auto& objects = file.is_object() ? file["objects"] : nlohmann::json();
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].value("name", "") == name) return "/objects/" + std::to_string(i);
+  ADD_FAILURE() << scene << " has no root object \"" << name << "\"";
+  return "/objects/?";
 }
 
 InputSnapshot WithTouch(InputSnapshot base, int fingerId, Vec2 position, TouchPhase phase) {

@@ -57,6 +57,9 @@ class TestWorld {
 std::string AssetText(const std::string& relativePath);
 // `text` with its first `from` replaced by `to`; fails the test if `from` is not there.
 std::string Edited(std::string text, std::string_view from, std::string_view to);
+// The JSON path ("/objects/N") of the root object of that name in a scene file of the game's
+// assets, so tests of error lines follow the scene as objects are added to it.
+std::string RootPath(const std::string& scene, std::string_view name);
 
 // A snapshot with one touch in it.
 InputSnapshot WithTouch(InputSnapshot base, int fingerId, Vec2 position, TouchPhase phase);

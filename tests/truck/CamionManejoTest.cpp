@@ -22,6 +22,7 @@ namespace {
 using haul::WheelCollider;
 using haul::testing::AssetText;
 using haul::testing::Edited;
+using haul::testing::RootPath;
 using haul::testing::TestWorld;
 
 // Ten metres up without gravity, its wheels touch nothing: they spin only from torque, and
@@ -308,7 +309,7 @@ TEST(CamionManejoFiles, AYardTheDrivetrainCannotRunIsRefused) {
   const auto adding = [&](const std::string& fields) {
     return Edited(yard, kOverride, std::string(kOverride) + fields + ",");
   };
-  const std::string at = "level_0.json: /objects/5/overrides//k_CamionManejo/";
+  const std::string at = "level_0.json: " + RootPath("level_0", "Truck") + "/overrides//k_CamionManejo/";
   const std::string empty = " of k_CamionManejo on \"Truck\": required, and may not be empty";
   struct Case {
     std::string json;

@@ -219,6 +219,8 @@ TEST(WheelAlignmentTrailer, EveryOtherWheelSpinsByItsOwnCollider) {
 TEST(WheelAlignmentFiles, AYardWhoseWheelsCannotFollowIsRefused) {
   const std::string yard = haul::testing::AssetText("scenes/level_0.json");
   using haul::testing::Edited;
+  using haul::testing::RootPath;
+  const std::string trailer = RootPath("level_0", "Acoplado");
   const std::string tyre =
       "field \"engancheAcoplado\" of k_WheelAlignment on \"Acoplado/Upright/TyreFrontLeft\": ";
   struct Case {
@@ -227,21 +229,24 @@ TEST(WheelAlignmentFiles, AYardWhoseWheelsCannotFollowIsRefused) {
   };
   const Case cases[] = {
       {Edited(yard, R"("engancheAcoplado": "Truck/Hitch")", R"("engancheAcoplado": null)"),
-       "level_0.json: /objects/8/overrides/Upright~1TyreFrontLeft/k_WheelAlignment/engancheAcoplado: " +
+       "level_0.json: " + trailer + "/overrides/Upright~1TyreFrontLeft/k_WheelAlignment/engancheAcoplado: " +
            tyre + "a trailer wheel with a joint needs its coupling"},
       {Edited(yard, R"("engancheAcoplado": "Truck/Hitch", )", ""),
-       "level_0.json: /objects/8: " + tyre + "a trailer wheel with a joint needs its coupling"},
+       "level_0.json: " + trailer + ": " + tyre + "a trailer wheel with a joint needs its coupling"},
       {Edited(yard, R"("CorrespondingColliderRotation": "Truck/BackLeftWheel")",
               R"("CorrespondingColliderRotation": null)"),
-       "/objects/8/overrides/Upright~1TyreFrontLeft/k_WheelAlignment/CorrespondingColliderRotation: field "
-       "\"CorrespondingColliderRotation\" of k_WheelAlignment on \"Acoplado/Upright/TyreFrontLeft\": a "
-       "trailer wheel "
-       "with a joint needs the wheel whose spin it shows"},
+       trailer +
+           "/overrides/Upright~1TyreFrontLeft/k_WheelAlignment/CorrespondingColliderRotation: field "
+           "\"CorrespondingColliderRotation\" of k_WheelAlignment on \"Acoplado/Upright/TyreFrontLeft\": a "
+           "trailer wheel "
+           "with a joint needs the wheel whose spin it shows"},
       {Edited(yard, R"("Hitch": {)",
               R"("TyreBackRight": {"k_WheelAlignment": {"CorrespondingCollider": null}}, "Hitch": {)"),
-       "level_0.json: /objects/5/overrides/TyreBackRight/k_WheelAlignment/CorrespondingCollider: field "
-       "\"CorrespondingCollider\" of k_WheelAlignment on \"Truck/TyreBackRight\": required, and may not be "
-       "empty"},
+       "level_0.json: " + RootPath("level_0", "Truck") +
+           "/overrides/TyreBackRight/k_WheelAlignment/CorrespondingCollider: field "
+           "\"CorrespondingCollider\" of k_WheelAlignment on \"Truck/TyreBackRight\": required, and may not "
+           "be "
+           "empty"},
   };
   TestWorld world;
   for (const auto& c : cases) {
