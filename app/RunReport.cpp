@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "haul/ads/AdvertisingService.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
@@ -44,6 +45,27 @@ void Walk(const SceneObject& o, const std::string& parentPath, PathNames& names,
   for (const auto& c : o.children()) Walk(*c, path, names, report);
 }
 
+nlohmann::json RectJson(const Rect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+nlohmann::json AdvertisingJson(const Engine& engine) {
+  const AdvertisingService* ads = AdvertisingService::Find(engine);
+  if (!ads) return nullptr;
+  const AdvertisingState s = ads->state();
+  nlohmann::json out = {{"fill", s.fill}, {"interstitial", nullptr}, {"banner", nullptr}};
+  if (s.interstitial) {
+    const AdvertisingState::Shown& shown = *s.interstitial;
+    out["interstitial"] = {{"number", shown.number},
+                           {"adUnitId", shown.adUnitId},
+                           {"seconds", shown.seconds},
+                           {"closeButton", shown.closeButton ? RectJson(*shown.closeButton) : nullptr},
+                           {"callToAction", RectJson(shown.callToAction)}};
+  }
+  if (s.banner) out["banner"] = RectJson(*s.banner);
+  return out;
+}
+
 }  // namespace
 
 std::string RunReportLine(const Engine& engine, long long frames) {
@@ -70,6 +92,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   for (const auto& root : engine.roots()) Walk(*root, "", names, report);
   report["log"] = engine.log().lines();
   report["urls"] = engine.openedUrls();
+  report["ads"] = AdvertisingJson(engine);
   report["quit"] = engine.quitRequested();
   return report;
 }
