@@ -31,7 +31,8 @@ class HouseAdScreen {
   Outcome Frame(float seconds, const InputSnapshot& input, Gui& gui);
 
   float seconds() const { return seconds_; }
-  bool closable() const { return seconds_ >= kCloseAfterSeconds; }
+  // Frame times are summed in floats: the button due after 120 frames must not slip a frame.
+  bool closable() const { return seconds_ + 1e-4f >= kCloseAfterSeconds; }
   // GUI pixels (top left, y down) on a screen of that size.
   static Rect CloseButtonRect(float width, float height);
   static Rect CallToActionRect(float width, float height);

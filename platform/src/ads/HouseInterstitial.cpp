@@ -5,6 +5,9 @@
 namespace haul {
 
 namespace {
+// Frame times are summed in floats: a load due after 90 frames must not slip to the 91st.
+constexpr float kSlack = 1e-4f;  // seconds
+
 std::string Seconds(float s) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(s));
@@ -34,7 +37,7 @@ void HouseInterstitial::AdvanceLoad(float seconds) {
   if (state_ != State::Loading || !everLoads_ || !host_) return;
   loadLeft_ -= seconds;
   loadTook_ += seconds;
-  if (loadLeft_ > 0) return;
+  if (loadLeft_ > kSlack) return;
   state_ = State::Loaded;
   host_->log().Info(Tag() + "loaded after " + Seconds(loadTook_));
 }
