@@ -179,7 +179,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     FeedScript(frame);
     const float dt = pacer.NextFrameSeconds();
     const InputSnapshot snapshot = NextInput(frame, dt);
-    if (snapshot.KeyDown(Key::F3)) ToggleWireframe(*renderer);
+    if (snapshot.KeyDown(Key::F3) && !services_.ads().holdsScreen()) ToggleWireframe(*renderer);
     const bool gameRan = services_.RunFrame(dt, snapshot);
     const bool last = !open || engine().quitRequested() || (frames >= 0 && frame + 1 == frames);
     const bool shot = last && !options_.screenshot.empty();

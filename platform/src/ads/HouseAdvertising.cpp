@@ -94,7 +94,7 @@ struct HouseAdvertising::Impl : HouseInterstitial::Host {
   GuiDrawList none;
   std::vector<Rect> controls;
 
-  int created_count = 0;
+  int createdCount = 0;
   std::vector<std::weak_ptr<HouseInterstitial>> created;
   std::shared_ptr<HouseInterstitial> showing;
 };
@@ -112,7 +112,7 @@ const AdvertisingIds& HouseAdvertising::ids() const {
 
 std::shared_ptr<Interstitial> HouseAdvertising::CreateInterstitial(const std::string& adUnitId) {
   Impl& m = *impl_;
-  auto interstitial = std::make_shared<HouseInterstitial>(m, ++m.created_count, adUnitId);
+  auto interstitial = std::make_shared<HouseInterstitial>(m, ++m.createdCount, adUnitId);
   std::erase_if(m.created, [](const auto& weak) { return weak.expired(); });
   m.created.push_back(interstitial);
   m.log().Info("ads: interstitial " + std::to_string(interstitial->number()) + ": create for ad unit " +
