@@ -50,6 +50,7 @@ const char* UsageText() {
          "  --record FILE         record the input in the same format\n"
          "  --assets DIR          the game's data folder\n"
          "  --report              print a JSON report of the run as the last line\n"
+         "  --no-ads              no advertisements: interstitials never load, no banner\n"
          "  --window WxH          window size in pixels, which is the screen (default 1280x720)\n"
          "  --fullscreen          fill the screen\n"
          "  --max-fps N           frames a second at most (default 60; 0 for no cap)\n"
@@ -73,6 +74,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.headless = true;
     } else if (a == "--report") {
       o.report = true;
+    } else if (a == "--no-ads") {
+      o.noAds = true;
     } else if (a == "--phone") {
       o.platform = Platform::Android;
     } else if (a == "--help" || a == "-h") {

@@ -24,6 +24,7 @@ struct Options {
   std::string recordFile;            // where to record the input
   std::string assets;                // empty: found next to the program or in the source tree
   bool report = false;
+  bool noAds = false;  // interstitials never load and no banner shows
   // Windowed runs.
   bool fullscreen = false;
   int windowWidth = 1280;  // pixels

@@ -1,5 +1,6 @@
 #include "app/ComponentCatalog.h"
 
+#include "ads/AdsBehaviours.h"
 #include "haul/scene/PlatformComponents.h"
 #include "level/LevelBehaviours.h"
 #include "shell/ShellBehaviours.h"
@@ -16,11 +17,13 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterTruckBehaviours(registry);
   RegisterTrailerBehaviours(registry);
   RegisterUtilBehaviours(registry);
+  RegisterAdsBehaviours(registry);
 }
 
 void ResetClassWideValues() {
   ResetShellClassValues();
   ResetLevelClassValues();
+  ResetAdsClassValues();
 }
 
 }  // namespace haul

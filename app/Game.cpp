@@ -4,14 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/RunReport.h"
+#include "haul/ads/AdvertisementPainter.h"
 #include "haul/audio/AudioSystem.h"
 #include "haul/input/SdlInput.h"
 #include "haul/render/DebugLineSource.h"
@@ -26,21 +24,6 @@ std::filesystem::path ProgramFolder() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : exe.parent_path();
-}
-
-// The scene the game opens with, from the settings file; the practice yard without one.
-std::string FirstScene(const Resources& resources, Log& log) {
-  const auto path = resources.root() / "settings.json";
-  std::ifstream in(path);
-  if (!in) return "level_0";
-  const auto settings = nlohmann::json::parse(in, nullptr, false);
-  if (settings.is_discarded() || !settings.is_object()) {
-    log.Warning(path.string() + ": not a JSON object; starting in level_0");
-    return "level_0";
-  }
-  const auto it = settings.find("firstScene");
-  if (it == settings.end() || !it->is_string()) return "level_0";
-  return it->get<std::string>();
 }
 
 // A phone has no mouse: there it is a finger and nothing else (--phone on a desktop). Elsewhere
@@ -64,7 +47,8 @@ std::string Game::FindAssets(const std::string& requested) {
 Game::Game(const Options& options)
     : options_(options),
       services_({.assets = FindAssets(options.assets),
-                 .prefs = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath}),
+                 .prefs = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath,
+                 .ads = !options.noAds}),
       input_(options.screenWidth, options.screenHeight,
              MouseAsFingerFor(options.platform.value_or(Platform::Desktop))) {
   engine().SetPlatform(options.platform.value_or(Platform::Desktop));
@@ -72,8 +56,7 @@ Game::Game(const Options& options)
 }
 
 bool Game::Start(std::ostream& err) {
-  const std::string scene =
-      options_.scene.empty() ? FirstScene(services_.resources(), services_.log()) : options_.scene;
+  const std::string& scene = options_.scene.empty() ? services_.settings().firstScene : options_.scene;
   if (!engine().LoadSceneNow(scene)) {
     err << "haul: cannot start: " << services_.loader().lastError() << "\n";
     return false;
@@ -133,7 +116,7 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
   long long frame = 0;
   for (; frame < options_.frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
-    engine().RunFrame(options_.dt, NextInput(frame, options_.dt));
+    services_.RunFrame(options_.dt, NextInput(frame, options_.dt));
   }
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return RecordingOutcome(err, 0);
@@ -176,6 +159,12 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   }
   engine().AddSystem(renderer.get());
   services_.log().Info("drawing with " + window->rendererName());
+  std::unique_ptr<AdvertisementPainter> adPainter =
+      AdvertisementPainter::Create(*window, services_.log(), error);
+  if (!adPainter) {
+    err << "haul: cannot draw: " << error << "\n";
+    return 1;
+  }
   AudioSystem audio(engine(), AudioSystem::Output::Device);
   engine().AddSystem(&audio);
 
@@ -192,17 +181,19 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     FeedScript(frame);
     const float dt = pacer.NextFrameSeconds();
     const InputSnapshot snapshot = NextInput(frame, dt);
-    if (snapshot.KeyDown(Key::F3)) ToggleWireframe(*renderer);
-    engine().RunFrame(dt, snapshot);
+    if (snapshot.KeyDown(Key::F3) && !services_.ads().holdsScreen()) ToggleWireframe(*renderer);
+    const bool gameRan = services_.RunFrame(dt, snapshot);
     const bool last = !open || engine().quitRequested() || (frames >= 0 && frame + 1 == frames);
-    if (last && !options_.screenshot.empty()) {
-      renderer->Redraw();
-      if (!window->SaveScreenshot(options_.screenshot, error)) {
-        err << "haul: " << error << "\n";
-        code = 1;
-      }
+    const bool shot = last && !options_.screenshot.empty();
+    // While an advertisement holds the screen the renderer is not called: the window shows it alone.
+    HouseAdvertising& ads = services_.ads();
+    const bool drawn = gameRan ? adPainter->DrawOverGame(ads.overlay(), ads.overlaySize(), *renderer, shot)
+                               : adPainter->DrawAlone(ads.overlay(), ads.overlaySize(), shot);
+    if (shot && !window->SaveScreenshot(options_.screenshot, error)) {
+      err << "haul: " << error << "\n";
+      code = 1;
     }
-    if (renderer->frameDrawn()) window->Swap();
+    if (drawn) window->Swap();
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)

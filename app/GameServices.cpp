@@ -21,12 +21,31 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
   if (std::error_code ec; std::filesystem::equivalent(resources_.root(), HAUL_SOURCE_ASSETS, ec))
     resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
 #endif
+  settings_ = GameSettings::Read(resources_.root() / "settings.json", log_);
   prefs_ = PreferenceStore::Open(settings.prefs, log_);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   engine_->AddSystem(physics_.get());
+  const bool fill = settings_.ads && settings.ads;
+  if (!fill)
+    log_.Info(std::string("ads: no advertisements this run (") +
+              (settings.ads ? "the ads setting" : "--no-ads") +
+              "): interstitials never load and no banner shows");
+  ads_ = std::make_unique<HouseAdvertising>(
+      *engine_, HouseAdvertising::Settings{.ids = {.interstitialAdUnitId = settings_.interstitialAdUnitId,
+                                                   .bannerPublisherId = settings_.bannerPublisherId},
+                                           .loadSeconds = settings_.adLoadSeconds,
+                                           .fill = fill,
+                                           .link = settings_.houseAdLink});
+  engine_->AddSystem(ads_.get());
+}
+
+bool GameServices::RunFrame(float seconds, const InputSnapshot& input) {
+  if (ads_->TakeFrame(seconds, input)) return false;
+  engine_->RunFrame(seconds, input);
+  return true;
 }
 
 }  // namespace haul

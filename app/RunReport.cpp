@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "haul/ads/AdvertisingService.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
@@ -88,6 +89,27 @@ nlohmann::json GuiControls(const Engine& engine) {
   return controls;
 }
 
+nlohmann::json RectJson(const Rect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+nlohmann::json AdvertisingJson(const Engine& engine) {
+  const AdvertisingService* ads = AdvertisingService::Find(engine);
+  if (!ads) return nullptr;
+  const AdvertisingState s = ads->state();
+  nlohmann::json out = {{"fill", s.fill}, {"interstitial", nullptr}, {"banner", nullptr}};
+  if (s.interstitial) {
+    const AdvertisingState::Shown& shown = *s.interstitial;
+    out["interstitial"] = {{"number", shown.number},
+                           {"adUnitId", shown.adUnitId},
+                           {"seconds", shown.seconds},
+                           {"closeButton", shown.closeButton ? RectJson(*shown.closeButton) : nullptr},
+                           {"callToAction", RectJson(shown.callToAction)}};
+  }
+  if (s.banner) out["banner"] = RectJson(*s.banner);
+  return out;
+}
+
 }  // namespace
 
 std::string RunReportLine(const Engine& engine, long long frames) {
@@ -115,6 +137,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   report["gui"] = GuiControls(engine);
   report["log"] = engine.log().lines();
   report["urls"] = engine.openedUrls();
+  report["ads"] = AdvertisingJson(engine);
   report["quit"] = engine.quitRequested();
   return report;
 }

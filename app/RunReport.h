@@ -8,7 +8,9 @@ namespace haul {
 
 // The state of a run as one JSON object: the scene, time, the level's outcome, every
 // preference, every shown text, every screen picture, every object, the developer log, the
-// URLs opened and whether the game asked to quit. Object paths are names from the scene root
+// URLs opened, whether the game asked to quit, and the advertising: the interstitial up now
+// with its close button (null until it may be closed) and the banner, as rectangles in
+// pixels from the bottom left, as input scripts count. Object paths are names from the scene root
 // joined by "/"; a path that repeats gets "#2", "#3", ... in scene order.
 nlohmann::json BuildRunReport(const Engine& engine, long long frames);
 

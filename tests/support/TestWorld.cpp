@@ -29,7 +29,7 @@ bool TestWorld::LoadText(std::string_view json, const std::string& sceneName) {
 }
 
 void TestWorld::Run(int frames, const InputSnapshot& snapshot, float dt) {
-  for (int i = 0; i < frames; ++i) engine().RunFrame(dt, snapshot);
+  for (int i = 0; i < frames; ++i) services_.RunFrame(dt, snapshot);
 }
 
 SceneObject& TestWorld::Object(std::string_view path) {

@@ -26,13 +26,15 @@ class TestWorld {
   SceneLoader& loader() { return services_.loader(); }
   Resources& resources() { return services_.resources(); }
   PhysicsWorld& physics() { return services_.physics(); }
+  HouseAdvertising& ads() { return services_.ads(); }
 
   // Loads a scene of the game's assets at once; fails the test if it is refused.
   void Load(const std::string& scene);
   // Makes a scene named `sceneName` from JSON text at once; returns false if it is refused.
   bool LoadText(std::string_view json, const std::string& sceneName = "test");
 
-  // Runs frames with the given input (the same snapshot each frame, with frame time dt).
+  // Runs frames with the given input (the same snapshot each frame, with frame time dt), as
+  // the game's loop does: a full-screen advertisement holds the game while it is up.
   void Run(int frames, const InputSnapshot& input, float dt = 1.0f / 60.0f);
   void Run(int frames, float dt = 1.0f / 60.0f) { Run(frames, input, dt); }
   // The snapshot Run uses by default; set platform or screen size here.

@@ -1,0 +1,87 @@
+#include "app/GameSettings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace haul {
+
+namespace {
+
+constexpr float kLongestLoad = 60;  // seconds
+
+class Reader {
+ public:
+  Reader(const nlohmann::json& settings, const std::filesystem::path& file, Log& log)
+      : settings_(settings), file_(file.string()), log_(log) {}
+
+  void Text(const char* name, std::string& out, bool mayBeEmpty) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    if (!it->is_string() || (!mayBeEmpty && it->get_ref<const std::string&>().empty()))
+      return Refuse(name, mayBeEmpty ? "a text" : "a text that is not empty", *it);
+    out = it->get<std::string>();
+  }
+  void Flag(const char* name, bool& out) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    if (!it->is_boolean()) return Refuse(name, "true or false", *it);
+    out = it->get<bool>();
+  }
+  void Seconds(const char* name, float& out, float most) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > most)
+      return Refuse(name, "seconds from 0 to " + std::to_string(static_cast<int>(most)), *it);
+    out = it->get<float>();
+  }
+
+  // A name no reader asked for is most likely misspelt.
+  void ReportUnknown() {
+    for (const auto& [name, value] : settings_.items())
+      if (std::find(known_.begin(), known_.end(), name) == known_.end())
+        log_.Warning(file_ + ": unknown setting \"" + name + "\"");
+  }
+
+ private:
+  nlohmann::json::const_iterator Find(const char* name) {
+    known_.emplace_back(name);
+    return settings_.find(name);
+  }
+  void Refuse(const char* name, const std::string& wanted, const nlohmann::json& value) {
+    log_.Warning(file_ + ": \"" + name + "\" needs " + wanted + ", not " +
+                 value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                 "; keeping the default");
+  }
+
+  const nlohmann::json& settings_;
+  std::string file_;
+  Log& log_;
+  std::vector<std::string> known_;
+};
+
+}  // namespace
+
+GameSettings GameSettings::Read(const std::filesystem::path& file, Log& log) {
+  GameSettings s;
+  std::ifstream in(file);
+  if (!in) return s;
+  const auto settings = nlohmann::json::parse(in, nullptr, false);
+  if (settings.is_discarded() || !settings.is_object()) {
+    log.Warning(file.string() + ": not a JSON object; every setting keeps its default");
+    return s;
+  }
+  Reader r(settings, file, log);
+  r.Text("firstScene", s.firstScene, false);
+  r.Text("interstitialAdUnitId", s.interstitialAdUnitId, false);
+  r.Text("bannerPublisherId", s.bannerPublisherId, false);
+  r.Flag("ads", s.ads);
+  r.Seconds("adLoadSeconds", s.adLoadSeconds, kLongestLoad);
+  r.Text("houseAdLink", s.houseAdLink, true);
+  r.ReportUnknown();
+  return s;
+}
+
+}  // namespace haul

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "haul/core/Log.h"
+
+namespace haul {
+
+// What the build supplies in the settings file (assets/settings.json), read once per run.
+// A missing file gives these defaults; a file that is not a JSON object, a value of the wrong
+// type or an unknown name is reported in the log and the default kept, so a bad file never
+// stops the game.
+struct GameSettings {
+  std::string firstScene = "level_0";  // the scene the game opens with
+  std::string interstitialAdUnitId = "haul-house-interstitial";
+  std::string bannerPublisherId = "haul-house";
+  bool ads = true;             // false: interstitials never load and no banner shows
+  float adLoadSeconds = 1.0f;  // real seconds the house interstitial takes to load, 0 to 60
+  std::string houseAdLink;     // the page the house advertisement's call to action opens; empty: none
+
+  static GameSettings Read(const std::filesystem::path& file, Log& log);
+};
+
+}  // namespace haul

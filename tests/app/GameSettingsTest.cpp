@@ -1,0 +1,72 @@
+// The settings file: what it sets, and what a bad one leaves (the defaults, and a reason).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameSettings.h"
+
+namespace haul::testing {
+namespace {
+
+GameSettings ReadText(const std::string& text, Log& log) {
+  const auto file = std::filesystem::temp_directory_path() / ("haul-settings-" + std::to_string(::getpid()));
+  std::ofstream(file) << text;
+  GameSettings s = GameSettings::Read(file, log);
+  std::filesystem::remove(file);
+  return s;
+}
+
+TEST(GameSettings, AFileSetsWhatItNames) {
+  Log log(false);
+  const GameSettings s = ReadText(R"({"firstScene": "loading", "interstitialAdUnitId": "unit-7",
+    "bannerPublisherId": "pub-3", "ads": false, "adLoadSeconds": 0.25, "houseAdLink": ""})",
+                                  log);
+  EXPECT_EQ(s.firstScene, "loading");
+  EXPECT_EQ(s.interstitialAdUnitId, "unit-7");
+  EXPECT_EQ(s.bannerPublisherId, "pub-3");
+  EXPECT_FALSE(s.ads);
+  EXPECT_FLOAT_EQ(s.adLoadSeconds, 0.25f);
+  EXPECT_EQ(s.houseAdLink, "");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
+  const GameSettings defaults;
+  struct Case {
+    const char* text;
+    const char* says;  // empty: nothing to say
+  };
+  for (const Case c : {
+           Case{"", "not a JSON object"},
+           Case{"[1, 2]", "not a JSON object"},
+           Case{R"({"firstScene": 3})", "\"firstScene\" needs a text that is not empty, not 3"},
+           Case{R"({"firstScene": ""})", "\"firstScene\" needs a text that is not empty"},
+           Case{R"({"ads": "no"})", "\"ads\" needs true or false, not \"no\""},
+           Case{R"({"adLoadSeconds": -1})", "\"adLoadSeconds\" needs seconds from 0 to 60, not -1"},
+           Case{R"({"adLoadSeconds": 61})", "\"adLoadSeconds\" needs seconds from 0 to 60"},
+           Case{R"({"interstitialAdUnitID": "x"})", "unknown setting \"interstitialAdUnitID\""},
+       }) {
+    SCOPED_TRACE(c.text);
+    Log log(false);
+    const GameSettings s = ReadText(c.text, log);
+    EXPECT_EQ(s.firstScene, defaults.firstScene);
+    EXPECT_EQ(s.interstitialAdUnitId, defaults.interstitialAdUnitId);
+    EXPECT_EQ(s.ads, defaults.ads);
+    EXPECT_EQ(s.adLoadSeconds, defaults.adLoadSeconds);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
+  }
+}
+
+TEST(GameSettings, NoFileIsTheDefaultsSilently) {
+  Log log(false);
+  const GameSettings s = GameSettings::Read("/nonexistent/settings.json", log);
+  EXPECT_EQ(s.firstScene, "level_0");
+  EXPECT_TRUE(s.ads);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace haul::testing
