@@ -11,6 +11,7 @@
 #include "level/takip.h"
 #include "level/waypointManager.h"
 #include "level/yasak.h"
+#include "level/z_cameraakontrol.h"
 
 void RegisterLevelBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_LevelManager>("k_LevelManager");
@@ -24,6 +25,7 @@ void RegisterLevelBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<takip>("takip");
   registry.Register<durdur>("durdur");
   registry.Register<waypointManager>("waypointManager");
+  registry.Register<z_cameraakontrol>("z_cameraakontrol");
 }
 
 void ResetLevelClassValues() {
