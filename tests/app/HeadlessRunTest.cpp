@@ -132,6 +132,31 @@ TEST(HeadlessRun, AFloodOfFingersIsCutToTwentyWithOneLogLine) {
   std::filesystem::remove(script);
 }
 
+TEST(HeadlessRun, TenSecondsOfPauseLeaveTheClockWhereItWas) {
+  // The pause button's middle, then, ten seconds later, "Resume Game" of the menu: 13 s of
+  // frames in all, of which 3 s of play, so the clock reads 87.
+  const auto script = TempFile("pause.txt");
+  std::ofstream(script) << "50 touch 1 began 53 668\n51 touch 1 ended 53 668\n"
+                           "651 touch 1 began 640 540\n652 touch 1 ended 640 540\n";
+  struct Case {
+    int frames;
+    const char* clock;
+    bool paused;
+  };
+  for (const Case& c : {Case{52, "90", true}, Case{650, "90", true}, Case{653 + 130, "87", false}}) {
+    SCOPED_TRACE(c.frames);
+    const RunResult r =
+        Haul({"--headless", "--scene", "level_0", "--frames", std::to_string(c.frames), "--prefs",
+              ":memory:", "--platform", "android", "--input", script.string(), "--report"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.report["texts"]["Timer/TimerLabel"], c.clock);
+    bool menu = false;
+    for (const auto& control : r.report["gui"]) menu |= control.value("text", "") == "Resume Game";
+    EXPECT_EQ(menu, c.paused);
+  }
+  std::filesystem::remove(script);
+}
+
 TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;

@@ -64,7 +64,7 @@ float TruckZ(TestWorld& w) {
 // Drives the legs in a test world of the yard and returns them as a scripted input file's
 // lines; a stationary finger needs no line. Fails the test when a leg that waits for
 // something runs out of frames first.
-std::string ScriptOf(const std::vector<Leg>& legs) {
+std::string ScriptOf(const std::vector<Leg>& legs, int* frames = nullptr) {
   TestWorld w;
   w.Load("level_0");
   ScriptedDriver hands(haul::Platform::Android, w.Get<t_kontrolmobile>("GUIGameControls/lastik"));
@@ -82,6 +82,7 @@ std::string ScriptOf(const std::vector<Leg>& legs) {
     }
     EXPECT_TRUE(!leg.until || leg.until(w)) << "\"" << leg.phase.what << "\" ran out of frames";
   }
+  if (frames) *frames = frame;
   return script.str();
 }
 
@@ -177,6 +178,48 @@ TEST(YardGoalRun, DrivenIntoTheForbiddenZoneTheLevelEndsWithTheZonesMessage) {
   EXPECT_TRUE(r.Active("GUIResults"));
   EXPECT_FALSE(r.Active("GUIResults/siguiente"));
   EXPECT_TRUE(r.report["prefs"].empty()) << r.report["prefs"].dump();
+}
+
+// After the win, the restart button on the results panel: the attempt is counted, the
+// interstitial prepared when the level started comes up first (the first attempt is one that
+// shows it), and closing it lets the level start again.
+TEST(YardGoalRun, RestartingFromTheResultsCountsTheAttemptAndPlaysTheLevelAgain) {
+  std::vector<Leg> legs = HitchUp();
+  legs.push_back({{"out along the yard to the bay", 1800, Pedal::Gas},
+                  [](TestWorld& w) { return TruckZ(w) > kBrakeAt; }});
+  legs.push_back({{"brake into the bay", 600, Pedal::Brake}, Ended});
+  int end = 0;
+  std::string script = ScriptOf(legs, &end);
+  ASSERT_FALSE(::testing::Test::HasFailure()) << script.substr(0, 400);
+  // The foot comes off the brake; then the restart button's middle on a 1280 x 720 screen
+  // (x 555, y 180, 196.9 square).
+  script += std::to_string(end + 5) + " touch 4 ended 955 90\n";
+  script += std::to_string(end + 10) + " touch 9 began 653 278\n" + std::to_string(end + 11) +
+            " touch 9 ended 653 278\n";
+
+  const Played advert = Play(script, end + 200);
+  ASSERT_EQ(advert.code, 0) << advert.err;
+  EXPECT_EQ(advert.report["prefs"]["carpma"], 1);
+  const auto& shown = advert.report["ads"]["interstitial"];
+  ASSERT_TRUE(shown.is_object()) << advert.report["ads"].dump();
+  ASSERT_TRUE(shown["closeButton"].is_array()) << "closable after two seconds";
+  EXPECT_TRUE(advert.Active("GUIResults")) << "the level waits behind the advertisement";
+
+  const auto& close = shown["closeButton"];
+  const float x = close[0].get<float>() + close[2].get<float>() / 2,
+              y = close[1].get<float>() + close[3].get<float>() / 2;
+  script += std::to_string(end + 200) + " touch 9 began " + std::to_string(x) + " " + std::to_string(y) +
+            "\n" + std::to_string(end + 201) + " touch 9 ended " + std::to_string(x) + " " +
+            std::to_string(y) + "\n";
+  const Played again = Play(script, end + 240);
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_TRUE(again.report["ads"]["interstitial"].is_null()) << again.report["log"].dump();
+  EXPECT_EQ(again.report["scene"], "level_0");
+  EXPECT_EQ(again.report["gameEnded"], false) << "a fresh start";
+  EXPECT_FALSE(again.Active("GUIResults"));
+  EXPECT_TRUE(again.Active("GUIGameControls"));
+  EXPECT_EQ(again.report["prefs"]["carpma"], 1);
+  EXPECT_NEAR(again.Z("Truck"), 0, 0.5) << "back at the start";
 }
 
 }  // namespace
