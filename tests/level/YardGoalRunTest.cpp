@@ -100,6 +100,15 @@ std::vector<Leg> HitchUp() {
   };
 }
 
+// Hitched, then straight out along the yard and braking into the goal bay until it wins.
+std::vector<Leg> IntoTheBay() {
+  std::vector<Leg> legs = HitchUp();
+  legs.push_back({{"out along the yard to the bay", 1800, Pedal::Gas},
+                  [](TestWorld& w) { return TruckZ(w) > kBrakeAt; }});
+  legs.push_back({{"brake into the bay", 600, Pedal::Brake}, Ended});
+  return legs;
+}
+
 struct Played {
   int code = 0;
   std::string err;
@@ -137,10 +146,7 @@ Played Play(const std::string& script, int frames) {
 // Level 0 keeps no stars; with no menu seen yet it counts as the last level, so the panel
 // shows the all-levels message instead of a next-level button.
 TEST(YardGoalRun, HitchedAndDrivenStraightIntoTheBayTheLevelIsWon) {
-  std::vector<Leg> legs = HitchUp();
-  legs.push_back({{"out along the yard to the bay", 1800, Pedal::Gas},
-                  [](TestWorld& w) { return TruckZ(w) > kBrakeAt; }});
-  legs.push_back({{"brake into the bay", 600, Pedal::Brake}, Ended});
+  std::vector<Leg> legs = IntoTheBay();
   legs.push_back({{"stand", 120}});
   const std::string script = ScriptOf(legs);
   ASSERT_FALSE(::testing::Test::HasFailure()) << script.substr(0, 400);
@@ -184,12 +190,8 @@ TEST(YardGoalRun, DrivenIntoTheForbiddenZoneTheLevelEndsWithTheZonesMessage) {
 // interstitial prepared when the level started comes up first (the first attempt is one that
 // shows it), and closing it lets the level start again.
 TEST(YardGoalRun, RestartingFromTheResultsCountsTheAttemptAndPlaysTheLevelAgain) {
-  std::vector<Leg> legs = HitchUp();
-  legs.push_back({{"out along the yard to the bay", 1800, Pedal::Gas},
-                  [](TestWorld& w) { return TruckZ(w) > kBrakeAt; }});
-  legs.push_back({{"brake into the bay", 600, Pedal::Brake}, Ended});
   int end = 0;
-  std::string script = ScriptOf(legs, &end);
+  std::string script = ScriptOf(IntoTheBay(), &end);
   ASSERT_FALSE(::testing::Test::HasFailure()) << script.substr(0, 400);
   // The foot comes off the brake; then the restart button's middle on a 1280 x 720 screen
   // (x 555, y 180, 196.9 square).
