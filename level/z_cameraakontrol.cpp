@@ -47,9 +47,11 @@ void z_cameraakontrol::OnGUI() {
     const haul::Rect screen{0, 0, static_cast<float>(W), static_cast<float>(H)};
     gui.DrawPicture(screen, backdrop_);
     gui.Box(screen, "");
+    // Whole pixels: quarters, halves and sixths of the screen cut down, as the menu was laid out.
+    const int left = W / 4, width = W / 2, height = H / 6;
     const auto button = [&](int y) {
-      const haul::Rect r{static_cast<float>(W / 4), static_cast<float>(y), static_cast<float>(W / 2),
-                         static_cast<float>(H / 6)};
+      const haul::Rect r{static_cast<float>(left), static_cast<float>(y), static_cast<float>(width),
+                         static_cast<float>(height)};
       gui.DrawPicture(r, buttonFace_);
       return r;
     };

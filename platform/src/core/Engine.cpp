@@ -193,6 +193,7 @@ void Engine::FlushDestroyed() {
     }
     doomed_.clear();
     std::vector<std::unique_ptr<SceneObject>> removed;
+    removed.reserve(tops.size());
     for (SceneObject* o : tops) removed.push_back(RemoveNow(*o));
     // What stays must not keep pointing at what goes: its reference fields become empty, as
     // if never set, and the code that reads them already copes with that.
