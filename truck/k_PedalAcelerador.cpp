@@ -12,3 +12,7 @@ void k_PedalAcelerador::Fields(haul::FieldTable<k_PedalAcelerador>& t) {
 void k_PedalAcelerador::Update() {
   forward = PedalPress(engine().input(), object().GetComponent<haul::ScreenPicture>(), haul::Key::W);
 }
+
+void k_PedalAcelerador::OnDisable() {
+  forward = 0;
+}

@@ -13,4 +13,6 @@ class k_PedalAcelerador : public haul::BehaviourOf<k_PedalAcelerador> {
 
   static void Fields(haul::FieldTable<k_PedalAcelerador>& t);
   void Update() override;
+  // Hidden (the level ended) is released: nothing can hold a pedal nobody can see.
+  void OnDisable() override;
 };

@@ -12,3 +12,7 @@ void k_PedalFreno::Fields(haul::FieldTable<k_PedalFreno>& t) {
 void k_PedalFreno::Update() {
   brake = PedalPress(engine().input(), object().GetComponent<haul::ScreenPicture>(), haul::Key::S);
 }
+
+void k_PedalFreno::OnDisable() {
+  brake = 0;
+}

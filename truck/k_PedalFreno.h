@@ -13,4 +13,6 @@ class k_PedalFreno : public haul::BehaviourOf<k_PedalFreno> {
 
   static void Fields(haul::FieldTable<k_PedalFreno>& t);
   void Update() override;
+  // Hidden (the level ended) is released: nothing can hold a pedal nobody can see.
+  void OnDisable() override;
 };

@@ -23,6 +23,8 @@
 #include "support/DrivingScreen.h"
 #include "support/TestWorld.h"
 #include "truck/k_CamionManejo.h"
+#include "truck/k_PedalAcelerador.h"
+#include "truck/k_PedalFreno.h"
 
 namespace {
 
@@ -53,9 +55,7 @@ struct Drive {
 
 class TruckDriveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    w.Load("level_0");
-  }
+  void SetUp() override { w.Load("level_0"); }
 
   k_CamionManejo& truck() { return w.Get<k_CamionManejo>("Truck"); }
 
@@ -106,6 +106,7 @@ TEST_F(TruckDriveTest, AFingerOnThePedalDrivesItTheSame) {
 }
 
 TEST_F(TruckDriveTest, InReverseItBacksAwayAtItsCap) {
+  w.Object("Acoplado").SetActive(false);  // room behind: the trailer stands there
   Drive d;
   Frame(Phone({Touch{2, kLever, {}, TouchPhase::Began}}), d);
   Frame(Phone({Touch{2, kLever, {}, TouchPhase::Ended}}), d);
@@ -117,6 +118,7 @@ TEST_F(TruckDriveTest, InReverseItBacksAwayAtItsCap) {
   EXPECT_LE(lastSecond, 3.5f);
   EXPECT_GE(lastSecond, 2.5f);
   EXPECT_EQ(d.gears, std::set<int>{0}) << "rolling back finds no other gear";
+  EXPECT_FALSE(k_LevelManager::gameEnded) << "nothing in the way";
 }
 
 TEST_F(TruckDriveTest, FullLockAtTheCapTurnsWithoutTipping) {
@@ -175,6 +177,16 @@ TEST_F(TruckDriveTest, DrivingIntoACrateEndsTheLevel) {
   EXPECT_FALSE(w.Object("GUIGameControls").activeInHierarchy());
   EXPECT_EQ(w.Get<haul::AudioSource>("Truck").oneShotsPlaying(), 1u);
   EXPECT_NEAR(w.Object("Truck").transform().position().z, 20 - 0.75f - 3.2f, 0.5f) << "at the crate";
+
+  // The pedals went with the driving screen: keys still held, or a finger resting where a
+  // pedal was, drive nothing behind the results panel.
+  InputSnapshot pressing = Keys({Key::W});
+  pressing.touches = {Touch{1, kGas, {}, TouchPhase::Stationary}};
+  pressing.keysHeld[static_cast<std::size_t>(Key::S)] = true;
+  w.Run(30, pressing);
+  EXPECT_EQ(w.Get<k_PedalAcelerador>("GUIGameControls/gaz").forward, 0);
+  EXPECT_EQ(w.Get<k_PedalFreno>("GUIGameControls/fren").brake, 0);
+  EXPECT_EQ(w.Get<k_CamionManejo>("Truck").FrontLeftWheel->motorTorque, 0) << "no torque behind the panel";
 }
 
 // The same yard run by the program itself, headless from a script, as a player's recorded
