@@ -40,8 +40,10 @@ const char* UsageText() {
   return "usage: haul [options]\n"
          "  --headless            run without a window for --frames frames\n"
          "  --scene NAME          start in that scene\n"
-         "  --frames N            headless frames to run (default 600)\n"
-         "  --dt SECONDS          headless frame time (default 1/60)\n"
+         "  --frames N            headless frames to run (default 600; with --input, to the\n"
+         "                        script's last frame and two seconds beyond)\n"
+         "  --dt SECONDS          frame time (default 1/60); in a window, each frame advances\n"
+         "                        the game by it whatever the clock says\n"
          "  --screen WxH          headless screen size in pixels (default 1280x720)\n"
          "  --platform P          android, iphone, desktop or editor\n"
          "  --phone               the same as --platform android\n"
@@ -99,6 +101,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         return false;
       }
       o.dt = static_cast<float>(d);
+      o.dtGiven = true;
     } else if (a == "--screen") {
       if (!value(v)) return false;
       if (!ParseSize(v, o.screenWidth, o.screenHeight)) {

@@ -14,7 +14,8 @@ struct Options {
   std::string scene;                 // empty: the first scene of the settings
   long long frames = 600;            // headless frames to run; a windowed run goes on until closed
   bool framesGiven = false;          // --frames was on the command line
-  float dt = 1.0f / 60.0f;           // headless frame time, seconds
+  float dt = 1.0f / 60.0f;           // frame time, seconds
+  bool dtGiven = false;              // --dt was on the command line: a window keeps to it too
   int screenWidth = 1280;            // pixels
   int screenHeight = 720;            // pixels
   bool screenGiven = false;          // --screen was on the command line

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -113,8 +114,13 @@ void Game::FeedScript(long long frame) {
 
 int Game::RunHeadless(std::ostream& out, std::ostream& err) {
   if (!OpenInputFiles(err)) return 2;
+  // A script says how long it runs: to its last event and two seconds on, to see what it led to.
+  const long long frames =
+      options_.framesGiven || !script_
+          ? options_.frames
+          : script_->lastFrame() + 1 + static_cast<long long>(std::ceil(2.0f / options_.dt));
   long long frame = 0;
-  for (; frame < options_.frames && !engine().quitRequested(); ++frame) {
+  for (; frame < frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
     services_.RunFrame(options_.dt, NextInput(frame, options_.dt));
   }
@@ -179,7 +185,10 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const auto workStart = FramePacer::Clock::now();
     const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
     FeedScript(frame);
-    const float dt = pacer.NextFrameSeconds();
+    // With --dt every frame advances the game by that step, so a replay in a window plays out
+    // exactly as it does headless, however long the frames take to draw.
+    const float real = pacer.NextFrameSeconds();
+    const float dt = options_.dtGiven ? options_.dt : real;
     const InputSnapshot snapshot = NextInput(frame, dt);
     if (snapshot.KeyDown(Key::F3) && !services_.ads().holdsScreen()) ToggleWireframe(*renderer);
     const bool gameRan = services_.RunFrame(dt, snapshot);
@@ -197,7 +206,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)
-      if (std::string line = stats.Add(dt, work); !line.empty()) services_.log().Info(line);
+      if (std::string line = stats.Add(real, work); !line.empty()) services_.log().Info(line);
     if (last) {
       ++frame;
       break;

@@ -157,6 +157,22 @@ TEST(HeadlessRun, TenSecondsOfPauseLeaveTheClockWhereItWas) {
   std::filesystem::remove(script);
 }
 
+TEST(HeadlessRun, AScriptWithoutFramesRunsToItsLastEventAndTwoSecondsOn) {
+  const auto script = TempFile("length.txt");
+  std::ofstream(script) << "0 key W down\n299 key W up\n";
+  for (const char* dt : {"0.0166667", "0.02"}) {
+    SCOPED_TRACE(dt);
+    const RunResult r = Haul({"--headless", "--scene", "level_0", "--prefs", ":memory:", "--dt", dt,
+                              "--input", script.string(), "--report"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.report["frames"], std::string(dt) == "0.02" ? 300 + 100 : 300 + 120);
+  }
+  const RunResult given = Haul({"--headless", "--scene", "level_0", "--prefs", ":memory:", "--frames", "10",
+                                "--input", script.string(), "--report"});
+  EXPECT_EQ(given.report["frames"], 10) << "--frames still decides";
+  std::filesystem::remove(script);
+}
+
 TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;

@@ -123,5 +123,36 @@ TEST(WindowedRun, TheWindowIsTheScreenFromTheFirstSceneOn) {
   }
 }
 
+// With --dt a window advances the game by that step each frame, whatever the drawing costs,
+// so a script replays in a window to the very state it reaches headless.
+TEST(WindowedRun, WithDtAScriptPlaysOutInAWindowAsItDoesHeadless) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
+  const auto script = TempFile("drive.txt");
+  std::ofstream(script) << "0 touch 1 began 1174 128\n60 touch 2 began 100 200\n80 touch 2 moved 160 260\n"
+                           "100 touch 2 ended 160 260\n";
+  const std::vector<std::string> run = {
+      HAUL_EXE, "--scene",   "level_0",  "--prefs", ":memory:", "--platform",    "android",
+      "--dt",   "0.0166667", "--frames", "150",     "--input",  script.string(), "--report"};
+  std::vector<std::string> windowed = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+  windowed.insert(windowed.end(), run.begin(), run.end());
+  windowed.insert(windowed.end(), {"--window", "1280x720", "--max-fps", "0"});
+  std::vector<std::string> headless = run;
+  headless.push_back("--headless");
+  const auto lastLine = [](const std::string& out) {
+    const std::size_t at = out.rfind('\n', out.size() > 1 ? out.size() - 2 : 0);
+    return nlohmann::json::parse(out.substr(at == std::string::npos ? 0 : at + 1), nullptr, false);
+  };
+  const ChildResult there = RunProgram(windowed, {{"LP_NUM_THREADS", "2"}}, false);
+  const ChildResult here = RunProgram(headless, {}, false);
+  std::filesystem::remove(script);
+  ASSERT_TRUE(there.Passed()) << there.output;
+  ASSERT_TRUE(here.Passed()) << here.output;
+  const nlohmann::json a = lastLine(there.output), b = lastLine(here.output);
+  ASSERT_TRUE(a.is_object() && b.is_object());
+  EXPECT_EQ(a["time"], b["time"]);
+  EXPECT_EQ(a["objects"]["Truck"]["position"], b["objects"]["Truck"]["position"]);
+  EXPECT_GT(b["objects"]["Truck"]["position"][2].get<float>(), 3) << "it did drive";
+}
+
 }  // namespace
 }  // namespace haul::testing
