@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 namespace haul {
 
 namespace {
+
+constexpr float kShortestFrame = 1e-6f;  // seconds: a frame advances the game at least this much
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -98,6 +101,13 @@ void Game::Feed(long long frame, const InputEvent& event) {
   if (recorder_.isOpen()) recorder_.Record(frame, event);
 }
 
+float Game::FrameStep(long long frame, float otherwise) {
+  // A recording's own steps replay the run exactly, real frame times and all.
+  const float dt = script_ ? script_->StepForFrame(frame).value_or(otherwise) : otherwise;
+  if (recorder_.isOpen()) recorder_.RecordStep(frame, dt);
+  return dt;
+}
+
 InputSnapshot Game::NextInput(long long frame, float dt) {
   InputSnapshot snapshot = input_.NextFrame(platform(), dt);
   if (const std::size_t dropped = input_.TakeDroppedTouches())
@@ -122,7 +132,8 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
   long long frame = 0;
   for (; frame < frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
-    services_.RunFrame(options_.dt, NextInput(frame, options_.dt));
+    const float dt = FrameStep(frame, options_.dt);
+    services_.RunFrame(dt, NextInput(frame, dt));
   }
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return RecordingOutcome(err, 0);
@@ -188,7 +199,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     // With --dt every frame advances the game by that step, so a replay in a window plays out
     // exactly as it does headless, however long the frames take to draw.
     const float real = pacer.NextFrameSeconds();
-    const float dt = options_.dtGiven ? options_.dt : real;
+    const float dt = FrameStep(frame, options_.dtGiven ? options_.dt : std::max(real, kShortestFrame));
     const InputSnapshot snapshot = NextInput(frame, dt);
     if (snapshot.KeyDown(Key::F3) && !services_.ads().holdsScreen()) ToggleWireframe(*renderer);
     const bool gameRan = services_.RunFrame(dt, snapshot);

@@ -43,6 +43,9 @@ class Game {
   // The exit code once the run is over: a recording that could not be written fails the run.
   int RecordingOutcome(std::ostream& err, int code) const;
   void FeedScript(long long frame);
+  // The game time this frame advances: the step a replayed recording kept for it, else
+  // `otherwise`; a recording keeps it.
+  float FrameStep(long long frame, float otherwise);
   // Closes the frame's input; says in the log when a flood of touches had to be cut.
   InputSnapshot NextInput(long long frame, float dt);
   Platform platform() const { return options_.platform.value_or(Platform::Desktop); }

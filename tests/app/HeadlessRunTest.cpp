@@ -39,12 +39,12 @@ std::filesystem::path TempFile(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("haul-test-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// The event lines of a scripted input file, without its comments.
+// The event lines of a scripted input file, without its comments and frame times.
 std::string Events(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::string events, line;
   while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') events += line + "\n";
+    if (!line.empty() && line[0] != '#' && line.find(" step ") == std::string::npos) events += line + "\n";
   return events;
 }
 

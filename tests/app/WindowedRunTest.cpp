@@ -154,5 +154,53 @@ TEST(WindowedRun, WithDtAScriptPlaysOutInAWindowAsItDoesHeadless) {
   EXPECT_GT(b["objects"]["Truck"]["position"][2].get<float>(), 3) << "it did drive";
 }
 
+// A player's own run in a window, with its real and uneven frame times, recorded and replayed
+// headless, ends in the very same state: the recording keeps every frame's step.
+TEST(WindowedRun, ARecordedWindowRunReplaysHeadlessToTheSameState) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is missing: no window to draw in";
+  const auto script = TempFile("player.txt"), recording = TempFile("recorded.txt");
+  std::ofstream(script) << "0 touch 1 began 1174 128\n40 touch 2 began 100 200\n60 touch 2 moved 170 270\n"
+                           "70 touch 2 ended 170 270\n";
+  const ChildResult played = RunProgram({"xvfb-run",
+                                         "-a",
+                                         "-s",
+                                         "-screen 0 1280x720x24",
+                                         HAUL_EXE,
+                                         "--scene",
+                                         "level_0",
+                                         "--prefs",
+                                         ":memory:",
+                                         "--platform",
+                                         "android",
+                                         "--frames",
+                                         "90",
+                                         "--window",
+                                         "1280x720",
+                                         "--input",
+                                         script.string(),
+                                         "--record",
+                                         recording.string(),
+                                         "--report"},
+                                        {{"LP_NUM_THREADS", "2"}}, false);
+  const ChildResult replayed =
+      RunProgram({HAUL_EXE, "--headless", "--scene", "level_0", "--prefs", ":memory:", "--platform",
+                  "android", "--frames", "90", "--input", recording.string(), "--report"},
+                 {}, false);
+  std::filesystem::remove(script);
+  std::filesystem::remove(recording);
+  ASSERT_TRUE(played.Passed()) << played.output;
+  ASSERT_TRUE(replayed.Passed()) << replayed.output;
+  const auto lastLine = [](const std::string& out) {
+    const std::size_t at = out.rfind('\n', out.size() > 1 ? out.size() - 2 : 0);
+    return nlohmann::json::parse(out.substr(at == std::string::npos ? 0 : at + 1), nullptr, false);
+  };
+  const nlohmann::json a = lastLine(played.output), b = lastLine(replayed.output);
+  ASSERT_TRUE(a.is_object() && b.is_object());
+  EXPECT_NE(a["time"].get<double>(), 1.5) << "real frame times, not a fixed step";
+  EXPECT_EQ(a["time"], b["time"]);
+  EXPECT_EQ(a["objects"]["Truck"]["position"], b["objects"]["Truck"]["position"]);
+  EXPECT_EQ(a["objects"]["Acoplado"]["position"], b["objects"]["Acoplado"]["position"]);
+}
+
 }  // namespace
 }  // namespace haul::testing

@@ -95,7 +95,10 @@ TEST(ScriptedInputTest, BrokenLinesNameTheirLineAndFault) {
     const char* error;
   };
   const Case cases[] = {
-      {"3 jump", "unknown event 'jump': expected key, mouse, touch, text or screen"},
+      {"3 jump", "unknown event 'jump': expected key, mouse, touch, text, screen or step"},
+      {"3 step", "missing fields: expected F step SECONDS"},
+      {"3 step 0", "frame time '0' out of range: expected seconds from 0.000001 to 1"},
+      {"3 step 2", "frame time '2' out of range: expected seconds from 0.000001 to 1"},
       {"3 key Enter down", "unknown key name 'Enter'"},
       {"3 key w down", "unknown key name 'w'"},
       {"3 key W pressed", "expected down or up, not 'pressed'"},
@@ -128,6 +131,15 @@ TEST(ScriptedInputTest, BrokenLinesNameTheirLineAndFault) {
     EXPECT_FALSE(ScriptedInput::Parse(text, "level.input", error)) << c.line;
     EXPECT_EQ(error, "level.input:2: " + std::string(c.error)) << c.line;
   }
+  std::string error;
+  EXPECT_FALSE(ScriptedInput::Parse("3 step 0.02\n3 step 0.01\n", "twice.input", error));
+  EXPECT_EQ(error, "twice.input:2: a second frame time for frame 3");
+  const auto steps = ScriptedInput::Parse("4 step 0.0334\n2 step 1e-6\n2 key W down\n", "steps.input", error);
+  ASSERT_TRUE(steps) << error;
+  EXPECT_EQ(steps->StepForFrame(2), 1e-6f);
+  EXPECT_EQ(steps->StepForFrame(3), std::nullopt);
+  EXPECT_EQ(steps->StepForFrame(4), 0.0334f);
+  EXPECT_EQ(steps->lastFrame(), 4) << "a frame time counts as the script's";
 }
 
 TEST(ScriptedInputTest, LoadsFilesAndReportsMissingOnes) {

@@ -53,6 +53,12 @@ void InputRecorder::CheckWritten() {
              ": cannot write the input recording: " + (errno != 0 ? std::strerror(errno) : "write error");
 }
 
+void InputRecorder::RecordStep(std::int64_t frame, float seconds) {
+  if (!file_ || !failure_.empty() || frame < 0 || !std::isfinite(seconds)) return;
+  std::fprintf(file_.get(), "%" PRId64 " step %.9g\n", frame, static_cast<double>(seconds));
+  CheckWritten();
+}
+
 void InputRecorder::Record(std::int64_t frame, const InputEvent& event) {
   if (!file_ || !failure_.empty() || frame < 0) return;
   if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) return;

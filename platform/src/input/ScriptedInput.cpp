@@ -52,12 +52,16 @@ bool ParseWhole(std::string_view s, T& value) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+constexpr float kShortestStep = 1e-6f;  // seconds, as --dt allows
+
 class LineParser {
  public:
   explicit LineParser(std::string& error) : error_(error) {}
 
-  // Adds the line's event, if it has one, to `events`; false with error_ set when it is broken.
-  bool Parse(std::string_view line, std::vector<std::pair<std::int64_t, InputEvent>>& events) {
+  // Adds the line's event, if it has one, to `events`, or its frame time to `steps`; false with
+  // error_ set when it is broken.
+  bool Parse(std::string_view line, std::vector<std::pair<std::int64_t, InputEvent>>& events,
+             std::vector<std::pair<std::int64_t, float>>& steps) {
     const auto fields = Fields(line);
     if (fields.empty()) return true;
     std::int64_t frame = 0;
@@ -114,6 +118,16 @@ class LineParser {
       Vec2 p;
       if (!Number(fields[4], p.x) || !Number(fields[5], p.y)) return false;
       event = InputEvent::TouchEvent(finger, phase, p);
+    } else if (kind == "step") {
+      if (!Count(fields, 3, 3, "F step SECONDS")) return false;
+      float seconds = 0;
+      if (!Number(fields[2], seconds)) return false;
+      if (seconds < kShortestStep || seconds > 1)
+        return Fail("frame time " + Quoted(fields[2]) + " out of range: expected seconds from 0.000001 to 1");
+      for (const auto& [f, s] : steps)
+        if (f == frame) return Fail("a second frame time for frame " + std::to_string(frame));
+      steps.emplace_back(frame, seconds);
+      return true;
     } else if (kind == "screen") {
       if (!Count(fields, 4, 4, "F screen W H")) return false;
       int w = 0, h = 0;
@@ -121,7 +135,7 @@ class LineParser {
       if (!ParseWhole(fields[3], h) || h <= 0) return Fail("bad screen height " + Quoted(fields[3]));
       event = InputEvent::ScreenEvent(w, h);
     } else {
-      return Fail("unknown event " + Quoted(kind) + ": expected key, mouse, touch, text or screen");
+      return Fail("unknown event " + Quoted(kind) + ": expected key, mouse, touch, text, screen or step");
     }
     events.emplace_back(frame, std::move(event));
     return true;
@@ -174,13 +188,14 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
               std::to_string(kMaxLineBytes) + " bytes";
       return std::nullopt;
     }
-    if (!parser.Parse(line, script.events_)) {
+    if (!parser.Parse(line, script.events_, script.steps_)) {
       error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what;
       return std::nullopt;
     }
   }
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(script.steps_.begin(), script.steps_.end());
   return script;
 }
 
@@ -210,6 +225,19 @@ std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::filesystem::path
     return std::nullopt;
   }
   return Parse(text, path.string(), error);
+}
+
+std::optional<float> ScriptedInput::StepForFrame(std::int64_t frame) const {
+  const auto it = std::lower_bound(steps_.begin(), steps_.end(), frame,
+                                   [](const auto& step, std::int64_t f) { return step.first < f; });
+  if (it == steps_.end() || it->first != frame) return std::nullopt;
+  return it->second;
+}
+
+std::int64_t ScriptedInput::lastFrame() const {
+  const std::int64_t lastEvent = events_.empty() ? -1 : events_.back().first;
+  const std::int64_t lastStep = steps_.empty() ? -1 : steps_.back().first;
+  return std::max(lastEvent, lastStep);
 }
 
 std::vector<InputEvent> ScriptedInput::EventsForFrame(std::int64_t frame) const {

@@ -26,6 +26,8 @@ class InputRecorder {
   bool isOpen() const { return file_ != nullptr; }
   // Does nothing until the recorder is open, nor after a write failed.
   void Record(std::int64_t frame, const InputEvent& event);
+  // The frame's time step, so that a replay advances the game exactly as the run did.
+  void RecordStep(std::int64_t frame, float seconds);
   // Why the recording is incomplete ("PATH: cannot write ...: reason"), or "" while every
   // line reached the file. A full disk must not pass for a recording.
   const std::string& failure() const { return failure_; }

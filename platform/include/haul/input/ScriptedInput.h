@@ -23,6 +23,7 @@ namespace haul {
 //   F touch ID began|moved|ended|canceled X Y   a touch not named in a later frame is stationary
 //   F text TEXT                                 typed UTF-8 text
 //   F screen W H                                the screen changes size
+//   F step SECONDS                              the frame's time step, as a recording keeps it
 //
 // A text line keeps everything after the single space that follows `text`, exactly, `#` and
 // all, since typed text may hold any character; only a line ending's carriage return is
@@ -40,12 +41,15 @@ class ScriptedInput {
   static std::optional<ScriptedInput> LoadFile(const std::filesystem::path& path, std::string& error);
 
   std::vector<InputEvent> EventsForFrame(std::int64_t frame) const;
-  // The last frame that has an event; -1 for a script without any.
-  std::int64_t lastFrame() const { return events_.empty() ? -1 : events_.back().first; }
+  // The frame time a recording kept for that frame, if it kept one.
+  std::optional<float> StepForFrame(std::int64_t frame) const;
+  // The last frame that has an event or a frame time; -1 for a script without any.
+  std::int64_t lastFrame() const;
   std::size_t eventCount() const { return events_.size(); }
 
  private:
   std::vector<std::pair<std::int64_t, InputEvent>> events_;  // sorted by frame, file order within one
+  std::vector<std::pair<std::int64_t, float>> steps_;        // sorted by frame, one at most a frame
 };
 
 }  // namespace haul
