@@ -88,7 +88,7 @@ std::string ScriptOf(const std::vector<Leg>& legs, int* frames = nullptr) {
 
 // Where the truck's middle is when the brake goes on: the rig rolls on a few metres, and the
 // trailer's deck reaches the goal's volume on the way.
-constexpr float kBrakeAt = 76;
+constexpr float kBrakeAt = 80;
 
 // Reverse until the button offers the hitch, tap it, lever forward.
 std::vector<Leg> HitchUp() {

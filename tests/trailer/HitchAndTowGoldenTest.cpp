@@ -25,7 +25,7 @@ using namespace haul::testing;
 // straight on towards the far side and a stop with the trailer in line.
 const Phase kHitchAndTow[] = {
     {"into reverse", 3, Pedal::None, kHandsOff, Tap::Lever},
-    {"back towards the trailer", 70, Pedal::Gas},
+    {"back towards the trailer", 78, Pedal::Gas},
     {"roll in", 16},
     {"brake under the kingpin", 80, Pedal::Brake},
     {"hitch", 5, Pedal::None, kHandsOff, Tap::Hitch},

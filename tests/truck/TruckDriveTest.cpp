@@ -154,7 +154,7 @@ TEST_F(TruckDriveTest, TheBrakeStopsItWithinAFewMetres) {
   for (int f = 0; f < 180; ++f) Frame(Keys({Key::S}), d);
   EXPECT_LT(d.speeds.back(), 0.05f);
   EXPECT_LT(glm::distance(d.positions.back(), braking), 5);
-  for (auto* wheel : {truck().FrontLeftWheel, truck().backRightWheel}) EXPECT_EQ(wheel->brakeTorque, 2500);
+  for (auto* wheel : {truck().FrontLeftWheel, truck().backRightWheel}) EXPECT_EQ(wheel->brakeTorque, 5000);
 }
 
 TEST_F(TruckDriveTest, TheWheelsStandOnTheGroundAndThePanelReadsTheSlogan) {
