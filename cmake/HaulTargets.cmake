@@ -18,6 +18,11 @@ if(HAUL_SANITIZE)
   if(HAUL_FUZZ)
     # Every piece the fuzz targets reach records its coverage, so the fuzzer can find its way in.
     target_compile_options(haul_options INTERFACE -fsanitize=fuzzer-no-link)
+    # clang 14 cannot emit a coroutine with both the coverage tables and the function-type
+    # check ("Cannot represent a difference across sections"). That check only guards calls
+    # through function pointers cast to another type, which nothing here makes.
+    target_compile_options(haul_options INTERFACE -fno-sanitize=function)
+    target_link_options(haul_options INTERFACE -fno-sanitize=function)
   endif()
   file(READ ${PROJECT_SOURCE_DIR}/cmake/lsan.supp HAUL_LSAN_SUPPRESSIONS)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp.in ${CMAKE_BINARY_DIR}/LsanSuppressions.cpp @ONLY)
