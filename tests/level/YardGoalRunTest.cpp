@@ -141,6 +141,18 @@ Played Play(const std::string& script, int frames) {
   return r;
 }
 
+// The run ended with this message on the results panel, no next-level button (level 0 counts
+// as the last level before a menu has been seen, and a loss offers none) and nothing stored.
+void ExpectEnded(const Played& r, const std::string& message) {
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_TRUE(r.report.is_object());
+  EXPECT_EQ(r.report["gameEnded"], true);
+  EXPECT_EQ(r.Text("GUIResults/ResultLabel"), message);
+  EXPECT_TRUE(r.Active("GUIResults"));
+  EXPECT_FALSE(r.Active("GUIResults/siguiente"));
+  EXPECT_TRUE(r.report["prefs"].empty()) << r.report["prefs"].dump();
+}
+
 // Straight out of the yard after hitching and into the bay, braking on the way in: the goal
 // has the trailer before the rig stops, and the brake held when the controls go keeps it there.
 // Level 0 keeps no stars; with no menu seen yet it counts as the last level, so the panel
@@ -152,15 +164,9 @@ TEST(YardGoalRun, HitchedAndDrivenStraightIntoTheBayTheLevelIsWon) {
   ASSERT_FALSE(::testing::Test::HasFailure()) << script.substr(0, 400);
 
   const Played r = Play(script, 60 * 40);
-  ASSERT_EQ(r.code, 0) << r.err;
-  ASSERT_TRUE(r.report.is_object());
-  EXPECT_EQ(r.report["gameEnded"], true);
-  EXPECT_EQ(r.Text("GUIResults/ResultLabel"), "Tebrikler! Tum leveleri bitirdiniz..");
+  ASSERT_NO_FATAL_FAILURE(ExpectEnded(r, "Tebrikler! Tum leveleri bitirdiniz.."));
   EXPECT_EQ(r.report["pictures"]["GUIResults/yildiz"]["picture"], "Stars_3") << "well inside the time";
-  EXPECT_TRUE(r.Active("GUIResults"));
-  EXPECT_FALSE(r.Active("GUIResults/siguiente"));
   EXPECT_FALSE(r.Active("GUIGameControls"));
-  EXPECT_TRUE(r.report["prefs"].empty()) << r.report["prefs"].dump();
   // Stopped with the whole rig between the bay's entry line and the warehouse.
   const float bay = r.Z("GoalBay"), entry = bay - 10, wall = bay + 14;
   EXPECT_GT(r.Z("Acoplado/Upright/TailLightLeft"), entry);
@@ -177,13 +183,7 @@ TEST(YardGoalRun, DrivenIntoTheForbiddenZoneTheLevelEndsWithTheZonesMessage) {
   ASSERT_FALSE(::testing::Test::HasFailure()) << script.substr(0, 400);
 
   const Played r = Play(script, 60 * 40);
-  ASSERT_EQ(r.code, 0) << r.err;
-  ASSERT_TRUE(r.report.is_object());
-  EXPECT_EQ(r.report["gameEnded"], true);
-  EXPECT_EQ(r.Text("GUIResults/ResultLabel"), "Crashed !");
-  EXPECT_TRUE(r.Active("GUIResults"));
-  EXPECT_FALSE(r.Active("GUIResults/siguiente"));
-  EXPECT_TRUE(r.report["prefs"].empty()) << r.report["prefs"].dump();
+  ASSERT_NO_FATAL_FAILURE(ExpectEnded(r, "Crashed !"));
 }
 
 // After the win, the restart button on the results panel: the attempt is counted, the
