@@ -110,6 +110,20 @@ nlohmann::json AdvertisingJson(const Engine& engine) {
   return out;
 }
 
+// The scene's level manager, if it has one: how the drive ended and when.
+nlohmann::json LevelJson(const Engine& engine) {
+  for (const auto& root : engine.roots()) {
+    for (const k_LevelManager* m : root->GetComponentsInChildren<k_LevelManager>()) {
+      const char* outcome = m->outcome() == k_LevelManager::Outcome::Won    ? "won"
+                            : m->outcome() == k_LevelManager::Outcome::Lost ? "lost"
+                                                                            : "driving";
+      return {{"outcome", outcome},     {"reason", m->endReason()},      {"stars", m->stars()},
+              {"secondsLeft", m->time}, {"seconds", m->drivenSeconds()}, {"endings", m->endings()}};
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string RunReportLine(const Engine& engine, long long frames) {
@@ -122,6 +136,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   report["frames"] = frames;
   report["time"] = engine.time().time;
   report["gameEnded"] = k_LevelManager::gameEnded;
+  report["level"] = LevelJson(engine);
   report["prefs"] = nlohmann::json::object();
   for (const auto& e : engine.prefs().Entries()) {
     if (const auto* i = std::get_if<std::int32_t>(&e.value))

@@ -6,7 +6,8 @@
 
 namespace haul {
 
-// The state of a run as one JSON object: the scene, time, the level's outcome, every
+// The state of a run as one JSON object: the scene, time, the level's outcome (under `level`:
+// won, lost or driving, the reason of a loss, the stars, the seconds driven), every
 // preference, every shown text, every screen picture, every object, the developer log, the
 // URLs opened, whether the game asked to quit, and the advertising: the interstitial up now
 // with its close button (null until it may be closed) and the banner, as rectangles in

@@ -29,6 +29,7 @@ void k_LevelManager::ResetClassValues() {
 }
 
 void k_LevelManager::Start() {
+  startedAt_ = engine().time().time;
   StartClock();
   gameEnded = false;
 }
@@ -76,12 +77,20 @@ void k_LevelManager::Win() {
   // The last level that keeps stars and can be unlocked. It is the rule's own limit, fixed
   // with the preference keys, not the menus' count of levels.
   constexpr levelwin::Limits kLimits{22, 22};
-  levelwin::RecordWin(engine(), level, time, timeFor3Stars, timeFor2Stars, kLimits,
-                      {starsResult, resultLabel, GUIButtonNextLevel});
+  const int stars = levelwin::RecordWin(engine(), level, time, timeFor3Stars, timeFor2Stars, kLimits,
+                                        {starsResult, resultLabel, GUIButtonNextLevel});
+  if (Ended()) {
+    outcome_ = Outcome::Won;
+    stars_ = stars;
+  }
 }
 
 void k_LevelManager::GameOver(std::string reason) {
   StopClock();
+  if (Ended()) {
+    outcome_ = Outcome::Lost;
+    endReason_ = reason;
+  }
   if (resultLabel) resultLabel->text = std::move(reason);
   Show(tpause, false);
   Show(tcamera, false);
@@ -91,4 +100,15 @@ void k_LevelManager::GameOver(std::string reason) {
   Show(GUIResults, true);
   Show(GUIButtonNextLevel, false);
   gameEnded = true;
+}
+
+bool k_LevelManager::Ended() {
+  ++endings_;
+  if (endings_ > 1) return false;
+  endedAt_ = engine().time().time;
+  return true;
+}
+
+double k_LevelManager::drivenSeconds() const {
+  return (endedAt_ >= 0 ? endedAt_ : engine().time().time) - startedAt_;
 }

@@ -15,6 +15,8 @@
 // "level_N".
 class k_LevelManager : public haul::BehaviourOf<k_LevelManager> {
  public:
+  // How the drive ended, kept for the run report and the tools that replay levels.
+  enum class Outcome { Driving, Won, Lost };
   haul::SceneObject* lastik = nullptr;              // the steering wheel
   haul::SceneObject* kol = nullptr;                 // the gear lever
   haul::SceneObject* GUIGameControls = nullptr;     // the driving controls
@@ -50,4 +52,24 @@ class k_LevelManager : public haul::BehaviourOf<k_LevelManager> {
   // The part of a scene name after the first "_" up to the next one ("level_7" -> "7");
   // "" when the name has no "_".
   static std::string LevelId(std::string_view name);
+
+  Outcome outcome() const { return outcome_; }
+  // The message a loss showed ("Time Out!", "Crashed !", ...); empty otherwise.
+  const std::string& endReason() const { return endReason_; }
+  int stars() const { return stars_; }  // 1 to 3 after a win, else 0
+  // Game seconds from the level's start to its end (or until now while driving).
+  double drivenSeconds() const;
+  // How many times the level was ended: a second ending (a loss reported after the win) is
+  // counted but does not change the outcome.
+  int endings() const { return endings_; }
+
+ private:
+  // Counts an ending; true for the first, which fixes the outcome and its time.
+  bool Ended();
+  int endings_ = 0;
+  Outcome outcome_ = Outcome::Driving;
+  std::string endReason_;
+  int stars_ = 0;
+  double startedAt_ = 0;
+  double endedAt_ = -1;
 };

@@ -298,3 +298,31 @@ TEST_F(LevelManagerTest, TheClockCannotRunPastTheSmallestInt) {
 }
 
 }  // namespace
+
+// Replays and the run report read how a drive ended from the manager: the first ending holds,
+// and a later one (a crash reported after the win) is only counted.
+TEST_F(LevelManagerTest, TheFirstEndingIsTheOutcome) {
+  struct Case {
+    const char* what;
+    bool winFirst;
+    k_LevelManager::Outcome outcome;
+    const char* reason;
+    int stars;
+  };
+  for (const Case& c : {Case{"a win, then a crash", true, k_LevelManager::Outcome::Won, "", 3},
+                        Case{"a crash, then a win", false, k_LevelManager::Outcome::Lost, "Crashed !", 0}}) {
+    TestWorld world;
+    k_LevelManager& lm = LoadYardAs(world, "level_3");
+    EXPECT_EQ(lm.outcome(), k_LevelManager::Outcome::Driving) << c.what;
+    world.Run(30);
+    if (c.winFirst) lm.Win();
+    lm.GameOver("Crashed !");
+    if (!c.winFirst) lm.Win();
+    world.Run(30);
+    EXPECT_EQ(lm.outcome(), c.outcome) << c.what;
+    EXPECT_EQ(lm.endReason(), c.reason) << c.what;
+    EXPECT_EQ(lm.stars(), c.stars) << c.what;
+    EXPECT_EQ(lm.endings(), 2) << c.what;
+    EXPECT_NEAR(lm.drivenSeconds(), 0.5, 0.02) << c.what;
+  }
+}
