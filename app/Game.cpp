@@ -123,6 +123,10 @@ void Game::FeedScript(long long frame) {
 }
 
 int Game::RunHeadless(std::ostream& out, std::ostream& err) {
+  return RunHeadless(out, err, nullptr);
+}
+
+int Game::RunHeadless(std::ostream& out, std::ostream& err, const Player& player) {
   if (!OpenInputFiles(err)) return 2;
   // A script says how long it runs: to its last event and two seconds on, to see what it led to.
   const long long frames =
@@ -130,8 +134,10 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err) {
           ? options_.frames
           : script_->lastFrame() + 1 + static_cast<long long>(std::ceil(2.0f / options_.dt));
   long long frame = 0;
+  const EventSink feed = [this, &frame](const InputEvent& e) { Feed(frame, e); };
   for (; frame < frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
+    if (player && !player(frame, engine(), feed)) break;
     const float dt = FrameStep(frame, options_.dt);
     services_.RunFrame(dt, NextInput(frame, dt));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -25,6 +26,14 @@ class Game {
   // Loads the first scene; a headless run calls it before RunHeadless.
   bool Start(std::ostream& err);
   int RunHeadless(std::ostream& out, std::ostream& err);
+
+  // Something that plays the game from inside a headless run, as the automatic driver does:
+  // before each frame it sees the engine as the last frame left it, hands the frame its input
+  // events through `feed` (which goes where a window's or a script's events go), and returns
+  // false to end the run before that frame.
+  using EventSink = std::function<void(const InputEvent&)>;
+  using Player = std::function<bool(long long frame, Engine& engine, const EventSink& feed)>;
+  int RunHeadless(std::ostream& out, std::ostream& err, const Player& player);
   // Opens the window, then starts the first scene with the window's size as the screen.
   int RunWindowed(std::ostream& out, std::ostream& err);
 
