@@ -9,9 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = kPi / 180;
-constexpr float kStopped = 0.15f;   // m/s: standing, for a lever change or a hitch
-constexpr float kBraking = 1.2f;    // m/s² the driver plans to slow down with
-constexpr float kFrames = 60;       // frames a second, for the waits
+constexpr float kStopped = 0.15f;  // m/s: standing, for a lever change or a hitch
+constexpr float kBraking = 1.2f;   // m/s² the driver plans to slow down with
+constexpr float kFrames = 60;      // frames a second, for the waits
 
 haul::Vec2 Dir(float yaw) {
   return {std::sin(yaw), std::cos(yaw)};
@@ -68,7 +68,7 @@ float Autodriver::Steer(const RigState& rig, bool reverse, float speed) {
   const haul::Vec2 ref = trailerLeads ? rig.trailerAxle : rig.rearAxle;
   path_->Update(ref);
   const float ahead = leg.lookahead > 0 ? leg.lookahead
-                      : trailerLeads    ? std::max(6.0f, 2.0f * std::abs(speed) + 5.0f)
+                      : trailerLeads    ? std::max(4.5f, 0.5f * std::abs(speed) + 5.0f)
                       : reverse         ? std::max(4.0f, 1.5f * std::abs(speed) + 3.0f)
                                         : std::max(4.0f, 1.2f * std::abs(speed) + 3.5f);
   const haul::Vec2 target = path_->Ahead(ahead);
@@ -192,7 +192,8 @@ Wants Autodriver::Decide(long long frame, const RigState& rig) {
     doing_ = "pressing the hitch button";
     w.tap = Tap::Hitch;
     if (rig.hitched) NextLeg();
-    if (frame - stageFrame_ > 2 * static_cast<long long>(kFrames)) failure_ = "the hitch button does not hitch";
+    if (frame - stageFrame_ > 2 * static_cast<long long>(kFrames))
+      failure_ = "the hitch button does not hitch";
     return w;
   }
   return w;

@@ -16,10 +16,10 @@
 namespace autodriver {
 
 struct Geometry {
-  float wheelbase = 3.5f;          // metres between the truck's axles
+  float wheelbase = 3.5f;                  // metres between the truck's axles
   float steerPerWheelDegree = -1.0f / 12;  // road-wheel degrees per steering-wheel degree
-  float maxSteer = 40;             // road-wheel degrees the driver asks at most
-  float maxHitchAngle = 38;        // degrees it lets the trailer fold when reversing
+  float maxSteer = 40;                     // road-wheel degrees the driver asks at most
+  float maxHitchAngle = 38;                // degrees it lets the trailer fold when reversing
 };
 
 class Autodriver {

@@ -18,6 +18,8 @@ void Hands::Touch(const Sink& sink, Finger& f, haul::TouchPhase phase, haul::Vec
 }
 
 bool Hands::Act(long long frame, const RigState& rig, const Wants& wants, const Sink& sink) {
+  // The first frame lays the controls out; before it there is nothing to touch where it will be.
+  if (frame < 1) return wants.tap == Tap::None;
   // Pedals: one finger each, moved over only when the last change is long enough ago.
   if (wants.pedal != pedal_ && frame - pedalChangedAt_ >= kPedalDwellFrames) {
     if (gasFinger_.down) Touch(sink, gasFinger_, haul::TouchPhase::Ended, gasFinger_.at);
@@ -32,17 +34,15 @@ bool Hands::Act(long long frame, const RigState& rig, const Wants& wants, const 
   // angle wanted. Turning the wheel anticlockwise means moving the finger anticlockwise.
   const float radius = rig.wheelRadius * 0.65f;
   if (!wheelFinger_.down) {
-    if (frame >= 1) {
-      fingerAngle_ = 0;
-      Touch(sink, wheelFinger_, haul::TouchPhase::Began, rig.wheelCentre + haul::Vec2(0, radius));
-      grabbedAt_ = frame;
-    }
+    fingerAngle_ = 0;
+    Touch(sink, wheelFinger_, haul::TouchPhase::Began, rig.wheelCentre + haul::Vec2(0, radius));
+    grabbedAt_ = frame;
   } else if (!rig.wheelHeld) {
     // The wheel did not take the finger (it was not ready yet): lift it and take it again.
     if (frame - grabbedAt_ > 2) Touch(sink, wheelFinger_, haul::TouchPhase::Ended, wheelFinger_.at);
   } else {
-    const float step = std::clamp(-(wants.wheelAngle - rig.wheelAngle), -kFingerDegreesPerFrame,
-                                  kFingerDegreesPerFrame);
+    const float step =
+        std::clamp(-(wants.wheelAngle - rig.wheelAngle), -kFingerDegreesPerFrame, kFingerDegreesPerFrame);
     fingerAngle_ += step;
     const float a = fingerAngle_ * 3.14159265358979f / 180;
     Touch(sink, wheelFinger_, haul::TouchPhase::Moved,

@@ -24,9 +24,9 @@ struct Wants {
 
 class Hands {
  public:
-  static constexpr int kPedalDwellFrames = 14;   // at 60 frames a second: under 5 changes a second
-  static constexpr int kTapFrames = 6;           // finger down this long
-  static constexpr int kTapGapFrames = 20;       // between two taps of one control
+  static constexpr int kPedalDwellFrames = 14;        // at 60 frames a second: under 5 changes a second
+  static constexpr int kTapFrames = 6;                // finger down this long
+  static constexpr int kTapGapFrames = 20;            // between two taps of one control
   static constexpr float kFingerDegreesPerFrame = 6;  // 360 degrees a second round the rim
 
   using Sink = std::function<void(const haul::InputEvent&)>;

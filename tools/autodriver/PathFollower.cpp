@@ -55,16 +55,16 @@ void PathFollower::Update(haul::Vec2 p) {
     const haul::Vec2 a = points_[i], b = points_[i + 1];
     const float seg = Length(b - a);
     if (seg < 1e-6f) continue;
-    const float segEnd = starts_[i] + seg;
-    if (segEnd < progress_ - 0.5f || starts_[i] > progress_ + kSearchAhead) continue;
-    const haul::Vec2 dir = (b - a) * (1 / seg);
     const bool last = i + 1 == starts_.size();
+    if ((!last && starts_[i] + seg < progress_) || starts_[i] > progress_ + kSearchAhead) continue;
+    const haul::Vec2 dir = (b - a) * (1 / seg);
     // The last segment goes on beyond its end, so a point that overshoots still counts.
     float t = (p - a).x * dir.x + (p - a).y * dir.y;
-    t = std::max(t, 0.0f);
+    // Never behind the progress so far: a point that fell back stays where it had got to.
+    t = std::max(t, std::max(0.0f, progress_ - starts_[i]));
     if (!last) t = std::min(t, seg);
     const float at = starts_[i] + t;
-    if (at < progress_ - 0.5f || at > progress_ + kSearchAhead) continue;
+    if (at < progress_ || at > progress_ + kSearchAhead) continue;
     const haul::Vec2 q = a + dir * t;
     const float d = Length(p - q);
     if (d < best) {

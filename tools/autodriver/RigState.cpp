@@ -45,14 +45,13 @@ std::optional<RigState> ReadRig(haul::Engine& engine, std::string& missing) {
   haul::SceneObject* wheelObject = engine.FindObject("GUIGameControls/lastik");
   haul::SceneObject* leverObject = engine.FindObject("GUIGameControls/kol");
   haul::SceneObject* managerObject = engine.FindObject("LevelManager");
-  const std::pair<const char*, haul::SceneObject*> needed[] = {
-      {"Truck", truck},
-      {"Truck/Hitch", hitchObject},
-      {"Acoplado/Upright", upright},
-      {"Acoplado/Upright/Kingpin", kingpin},
-      {"GUIGameControls/lastik", wheelObject},
-      {"GUIGameControls/kol", leverObject},
-      {"LevelManager", managerObject}};
+  const std::pair<const char*, haul::SceneObject*> needed[] = {{"Truck", truck},
+                                                               {"Truck/Hitch", hitchObject},
+                                                               {"Acoplado/Upright", upright},
+                                                               {"Acoplado/Upright/Kingpin", kingpin},
+                                                               {"GUIGameControls/lastik", wheelObject},
+                                                               {"GUIGameControls/kol", leverObject},
+                                                               {"LevelManager", managerObject}};
   for (const auto& [name, o] : needed) {
     if (!o) {
       missing = name;
@@ -86,8 +85,8 @@ std::optional<RigState> ReadRig(haul::Engine& engine, std::string& missing) {
   }
   const haul::Vec3 tf = upright->transform().forward();
   s.trailerYaw = Yaw({tf.x, tf.z});
-  s.trailerAxle = wheels ? axle * (1.0f / static_cast<float>(wheels))
-                         : s.kingpin - haul::Vec2(tf.x, tf.z) * 6.4f;
+  s.trailerAxle =
+      wheels ? axle * (1.0f / static_cast<float>(wheels)) : s.kingpin - haul::Vec2(tf.x, tf.z) * 6.4f;
   s.hitchOffered = hitch->permitirEnganchar && !hitch->enganchado;
   s.hitched = hitch->enganchado;
   s.reverse = lever->palancaReversa;

@@ -30,8 +30,8 @@ struct RigState {
   bool reverse = false;  // the lever is in reverse
   bool ended = false;    // the level is over (won or lost)
   bool won = false;
-  std::string reason;       // why a lost level ended
-  float wheelAngle = 0;     // the steering wheel's angle, degrees, anticlockwise positive
+  std::string reason;    // why a lost level ended
+  float wheelAngle = 0;  // the steering wheel's angle, degrees, anticlockwise positive
   bool wheelHeld = false;
   haul::Vec2 wheelCentre{0, 0};  // screen pixels
   float wheelRadius = 0;         // pixels: half the wheel picture's smaller side

@@ -22,7 +22,8 @@ float Number(const json& j, const char* key, float fallback, float lo, float hi,
   if (!v.is_number()) throw Bad{where + ": \"" + key + "\" must be a number"};
   const double d = v.get<double>();
   if (!std::isfinite(d) || d < lo || d > hi)
-    throw Bad{where + ": \"" + key + "\" must be between " + std::to_string(lo) + " and " + std::to_string(hi)};
+    throw Bad{where + ": \"" + key + "\" must be between " + std::to_string(lo) + " and " +
+              std::to_string(hi)};
   return static_cast<float>(d);
 }
 

@@ -50,8 +50,8 @@ Times SuggestTimes(double seconds) {
   return t;
 }
 
-DriveResult Drive(const Route& route, const std::string& scene, const std::string& assets, const std::string& out,
-                  bool verbose, std::ostream& log) {
+DriveResult Drive(const Route& route, const std::string& scene, const std::string& assets,
+                  const std::string& out, bool verbose, std::ostream& log) {
   DriveResult result;
   haul::Options options = RunOptions(scene, assets);
   const double limit = route.timeLimit > 0 ? route.timeLimit : 600;
@@ -100,10 +100,11 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
     }
     if (verbose && frame % 60 == 0) {
       char line[256];
-      std::snprintf(line, sizeof line,
-                    "%lld: truck (%.2f, %.2f) yaw %.1f v %.2f | trailer axle (%.2f, %.2f) yaw %.1f | wheel %.0f | %s\n",
-                    frame, rig->rearAxle.x, rig->rearAxle.y, rig->yaw * 57.2958, rig->speed, rig->trailerAxle.x,
-                    rig->trailerAxle.y, rig->trailerYaw * 57.2958, rig->wheelAngle, driver.doing().c_str());
+      std::snprintf(
+          line, sizeof line,
+          "%lld: truck (%.2f, %.2f) yaw %.1f v %.2f | trailer axle (%.2f, %.2f) yaw %.1f | wheel %.0f | %s\n",
+          frame, rig->rearAxle.x, rig->rearAxle.y, rig->yaw * 57.2958, rig->speed, rig->trailerAxle.x,
+          rig->trailerAxle.y, rig->trailerYaw * 57.2958, rig->wheelAngle, driver.doing().c_str());
       log << line;
     }
     hands.Act(frame, *rig, wants, [&](const haul::InputEvent& e) {
@@ -115,7 +116,8 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
   std::ostringstream report, errors;
   game.RunHeadless(report, errors, player);
   if (!recorder.failure().empty()) result.failure = recorder.failure();
-  if (!won && result.failure.empty()) result.failure = "the level was not won within " + std::to_string(limit) + " s";
+  if (!won && result.failure.empty())
+    result.failure = "the level was not won within " + std::to_string(limit) + " s";
   if (!result.failure.empty()) return result;
 
   haul::SceneObject* manager = game.engine().FindObject("LevelManager");
@@ -125,8 +127,9 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
 
   std::ofstream file(out, std::ios::binary | std::ios::trunc);
   char header[160];
-  std::snprintf(header, sizeof header, "# solution for %s, made by the automatic driver\n# won %d stars in %.2f s\n",
-                scene.c_str(), result.stars, result.seconds);
+  std::snprintf(header, sizeof header,
+                "# solution for %s, made by the automatic driver\n# won %d stars in %.2f s\n", scene.c_str(),
+                result.stars, result.seconds);
   file << header << Read(touches);
   file.close();
   std::error_code ec;
@@ -146,8 +149,8 @@ ReplayResult Replay(const std::string& scene, const std::string& assets, const s
   }
   const int stars = std::stoi(m[1]);
   const double seconds = std::stod(m[2]);
-  std::vector<std::string> args = {"--headless", "--scene", scene, "--platform", "android", "--input", file,
-                                   "--prefs",    ":memory:", "--report"};
+  std::vector<std::string> args = {"--headless", "--scene", scene,     "--platform", "android",
+                                   "--input",    file,      "--prefs", ":memory:",   "--report"};
   if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
   std::ostringstream out, err;
   const int code = haul::Game::Main(args, out, err);
@@ -168,7 +171,8 @@ ReplayResult Replay(const std::string& scene, const std::string& assets, const s
   r.stars = level.value("stars", 0);
   r.seconds = level.value("seconds", 0.0);
   if (level.value("outcome", "") != "won")
-    r.failure = "did not win: " + level.value("outcome", std::string("?")) + " " + level.value("reason", std::string());
+    r.failure = "did not win: " + level.value("outcome", std::string("?")) + " " +
+                level.value("reason", std::string());
   else if (level.value("endings", 0) != 1)
     r.failure = "was ended again after the win";
   else if (r.stars != stars || std::abs(r.seconds - seconds) > 0.01)

@@ -19,8 +19,8 @@ struct DriveResult {
 // Drives `scene` headless on the phone platform at the default frame time, recording every
 // touch; on a win writes `out`: a header ("# solution for SCENE", "# won N stars in T s")
 // and the touches. `assets` may be empty (the game's own data).
-DriveResult Drive(const Route& route, const std::string& scene, const std::string& assets, const std::string& out,
-                  bool verbose, std::ostream& log);
+DriveResult Drive(const Route& route, const std::string& scene, const std::string& assets,
+                  const std::string& out, bool verbose, std::ostream& log);
 
 struct ReplayResult {
   std::string failure;  // empty when the replay wins as its header says
