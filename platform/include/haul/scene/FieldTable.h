@@ -36,6 +36,9 @@ struct FieldInfo {
   // Reads `value` into the field; returns an error text, or "" when the value was taken.
   std::function<std::string(Behaviour&, const FieldValue&, FieldLoadContext&)> load;
   std::function<void(Behaviour&, const ReferenceMap&)> remap;  // null unless a reference
+  // References only: true while the member points at nothing. The loader binds references
+  // without asking; tools that check a built scene ask which ones were left unset.
+  std::function<bool(const Behaviour&)> unset;
   // Required fields only: true while the member holds nothing (no object, an empty list).
   std::function<bool(const Behaviour&)> empty;
 };
@@ -225,6 +228,7 @@ struct FieldTraits<P*, std::enable_if_t<std::is_same_v<P, SceneObject> || std::i
     if (!m) return;
     if (auto it = map.find(m); it != map.end()) m = static_cast<P*>(it->second);
   }
+  static bool Unset(P* const& m) { return m == nullptr; }
 };
 
 template <class T, class Enable = void>
@@ -397,10 +401,12 @@ FieldSpec<T, M> FieldTable<T>::Field(std::string name, M T::*member) {
   f.load = [member](Behaviour& b, const FieldValue& v, FieldLoadContext& ctx) {
     return Traits::Load(static_cast<T&>(b).*member, v, ctx);
   };
-  if constexpr (HasRemap<M>::value)
+  if constexpr (HasRemap<M>::value) {
     f.remap = [member](Behaviour& b, const ReferenceMap& map) {
       Traits::Remap(static_cast<T&>(b).*member, map);
     };
+    f.unset = [member](const Behaviour& b) { return Traits::Unset(static_cast<const T&>(b).*member); };
+  }
   fields_.push_back(std::move(f));
   return FieldSpec<T, M>(*this, fields_.size() - 1, member);
 }
