@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/GameServices.h"
+#include "levelcheck/Fences.h"
 #include "levelcheck/LevelCheck.h"
+#include "levels/FixtureAssets.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 #include "support/WrittenAssets.h"
@@ -30,7 +32,9 @@ class LevelChecks : public ::testing::Test {
  protected:
   LevelChecks() {
     for (const auto& prefab : std::filesystem::directory_iterator(TestWorld::DefaultAssets() + "/prefabs"))
-      assets.Prefab(prefab.path().stem().string(), AssetText("prefabs/" + prefab.path().filename().string()));
+      if (prefab.path().extension() == ".json")
+        assets.Prefab(prefab.path().stem().string(),
+                      AssetText("prefabs/" + prefab.path().filename().string()));
   }
 
   // The checker's lines for `scene` written as level_5.
@@ -95,6 +99,18 @@ TEST_F(LevelChecks, EachBreakOfTheYardIsOneLine) {
        "it"},
       {"no ground", Edited(yard, R"("name": "Terrain")", R"("name": "Ground")"),
        "level_5: Terrain: missing: no object of this name with a solid collider, where a dropped load lands"},
+      {"no fence",
+       Edited(
+           yard,
+           R"({ "type": "FenceLine", "points": [[-18, -20], [18, -20], [18, 104], [-18, 104]], "style": "fence" })",
+           ""),
+       "level_5: FenceLine: missing: no fence line keeps the rig in the level"},
+      {"a fence left open", Edited(yard, R"("style": "fence")", R"("style": "fence", "closed": false)"),
+       "level_5: FenceLine: no closed fence line: the rig finds the way out at an open end"},
+      {"a fence short of the goal", Edited(yard, "[18, 104], [-18, 104]", "[18, 70], [-18, 70]"),
+       "level_5: Boundary: no closed fence line has the truck, the trailer and the goal inside it; outside "
+       "this "
+       "one: the goal at (0.0, 84.5)"},
       {"a scene the loader refuses", Edited(yard, R"("time": 90,)", R"("time": -1,)"),
        "level_5: (scene): scene refused: "},
   };
@@ -108,6 +124,28 @@ TEST_F(LevelChecks, EachBreakOfTheYardIsOneLine) {
       EXPECT_EQ(lines[0], c.line) << c.what;
     }
   }
+}
+
+// A segment the game built no solid collider for is a gap, however closed the line.
+TEST(LevelFences, ASegmentWithoutItsColliderIsAGap) {
+  const FixtureAssets fixture(std::string(HAUL_TEST_FIXTURES) + "/levels/fixtures");
+  TestWorld w(fixture.root());
+  w.Load("level_1");
+  levelcheck::LevelProblems problems;
+  levelcheck::CheckFences(w.engine().roots(), problems);
+  EXPECT_EQ(problems.found(), std::vector<levelcheck::Problem>{});
+
+  std::vector<SceneObject*> parts;
+  for (const auto& c : w.Object("Boundary").children())
+    if (c->name() == "Fence") parts.push_back(c.get());
+  ASSERT_EQ(parts.size(), 4u) << "one a segment";
+  parts[1]->SetActive(false);
+  levelcheck::CheckFences(w.engine().roots(), problems);
+  EXPECT_EQ(problems.found(),
+            (std::vector<levelcheck::Problem>{
+                {"Boundary",
+                 "segment 1 from (18.0, -20.0) to (18.0, 104.0) has no solid collider: the rig drives "
+                 "through it"}}));
 }
 
 // The program over a folder: by default every level_N (N >= 1), one line a problem, a count,

@@ -2,6 +2,7 @@
 
 #include "haul/core/Resources.h"
 #include "haul/scene/Quoted.h"
+#include "levelcheck/Fences.h"
 #include "levelcheck/References.h"
 #include "levelcheck/RuleNames.h"
 
@@ -20,6 +21,10 @@ std::vector<Problem> LevelCheck::Check(const std::string& scene) {
   }
   CheckRuleNames(roots, problems);
   CheckReferences(roots, services_.registry(), problems);
+  // The fences build their colliders when they wake: the scene is woken (no frame runs) and
+  // read again as the game has it.
+  services_.engine().SetScene(scene, std::move(roots));
+  CheckFences(services_.engine().roots(), problems);
   return problems.found();
 }
 
