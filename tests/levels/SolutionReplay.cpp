@@ -95,9 +95,10 @@ LevelRun ReplayLevel(const std::string& assets, const std::string& level,
                          solution.string(), "--prefs", ":memory:", "--report", "--assets", assets},
                         out, err);
   run.err = err.str();
+  // The report is the last line.
   std::string text = out.str();
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  text.erase(0, text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+  if (const std::size_t end = text.find_last_of('\n'); end != std::string::npos) text.erase(0, end + 1);
   run.report = nlohmann::json::parse(text, nullptr, false);
   return run;
 }
