@@ -70,13 +70,18 @@ function(haul_game_library name)
   endif()
 endfunction()
 
-# haul_test_suite(LABEL SOURCES... [LIBS libs...]) makes one test executable whose
-# tests carry the CTest label LABEL, so `ctest -L LABEL` runs one subsystem.
+# haul_test_suite(LABEL SOURCES... [LIBS libs...] [LISTED filter]) makes one test executable
+# whose tests carry the CTest label LABEL, so `ctest -L LABEL` runs one subsystem. Its tests
+# are listed when it is built; LISTED (a gtest filter) lists only those, for a suite that
+# adds the rest to CTest itself.
 function(haul_test_suite label)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LISTED" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LISTED)
+    set(ARG_LISTED "*")
+  endif()
   add_executable(tests_${label} ${ARG_SOURCES})
   target_link_libraries(tests_${label} PRIVATE ${ARG_LIBS} haul::testsupport GTest::gtest GTest::gtest_main haul::options)
   haul_program(tests_${label})
-  gtest_discover_tests(tests_${label} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(tests_${label} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_LISTED}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

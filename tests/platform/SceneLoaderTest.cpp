@@ -106,6 +106,25 @@ TEST_F(SceneFiles, AnOverrideOfAReferenceReplacesThePrefabs) {
   EXPECT_EQ(world.Get<Probe>("C").target, &world.Object("Floor"));
 }
 
+// What a checking tool reads of a built scene: the reference fields of a behaviour, in the
+// order of its table, and which of them point at something. Values that are not references
+// (a text, a number, a list) are not among them, set or not.
+TEST_F(SceneFiles, TheRegistryTellsWhichReferencesOfABehaviourAreSet) {
+  ASSERT_TRUE(world.LoadText(R"({"objects": [{"name": "Floor"},
+    {"name": "A", "components": [{"type": "Probe", "target": "Floor"}]},
+    {"name": "B", "components": [{"type": "Probe", "other": "A", "target": null}, {"type": "ScreenText"}]}]})"))
+      << world.loader().lastError();
+  using Refs = std::vector<std::pair<std::string, bool>>;
+  const auto refs = [&](const Behaviour& b) {
+    Refs out;
+    for (const auto& r : world.registry().References(b)) out.emplace_back(r.field, r.set);
+    return out;
+  };
+  EXPECT_EQ(refs(world.Get<Probe>("A")), (Refs{{"other", false}, {"target", true}}));
+  EXPECT_EQ(refs(world.Get<Probe>("B")), (Refs{{"other", true}, {"target", false}}));
+  EXPECT_EQ(refs(world.Get<ScreenText>("B")), Refs{}) << "a class with no reference fields";
+}
+
 TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {
   struct Case {
     const char* what;

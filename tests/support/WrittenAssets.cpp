@@ -24,4 +24,8 @@ void WrittenAssets::Prefab(const std::string& name, const std::string& json) con
   std::ofstream(root_ / "prefabs" / (name + ".json"), std::ios::binary) << json;
 }
 
+void WrittenAssets::Scene(const std::string& name, const std::string& json) const {
+  std::ofstream(root_ / "scenes" / (name + ".json"), std::ios::binary) << json;
+}
+
 }  // namespace haul::testing

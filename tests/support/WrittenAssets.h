@@ -14,6 +14,7 @@ class WrittenAssets {
   WrittenAssets& operator=(const WrittenAssets&) = delete;
 
   void Prefab(const std::string& name, const std::string& json) const;
+  void Scene(const std::string& name, const std::string& json) const;
   std::string root() const { return root_.string(); }
 
  private:

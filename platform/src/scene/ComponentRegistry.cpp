@@ -52,4 +52,12 @@ void ComponentRegistry::RemapReferences(Behaviour& copy, const ReferenceMap& map
     if (f.remap) f.remap(copy, map);
 }
 
+std::vector<ComponentRegistry::Reference> ComponentRegistry::References(const Behaviour& behaviour) const {
+  std::vector<Reference> out;
+  if (const Entry* e = Find(behaviour))
+    for (const auto& f : e->fields)
+      if (f.unset) out.push_back({f.name, !f.unset(behaviour)});
+  return out;
+}
+
 }  // namespace haul

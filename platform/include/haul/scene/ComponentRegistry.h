@@ -46,6 +46,14 @@ class ComponentRegistry {
   std::unique_ptr<Behaviour> Create(std::string_view name) const;
   void RemapReferences(Behaviour& copy, const ReferenceMap& map) const;
 
+  // Every reference field of a behaviour's class in the order of its field table, and
+  // whether the behaviour's member points at something; empty for a class not registered.
+  struct Reference {
+    std::string_view field;
+    bool set;
+  };
+  std::vector<Reference> References(const Behaviour& behaviour) const;
+
  private:
   void Add(std::type_index type, Entry entry);
   std::map<std::string, Entry, std::less<>> entries_;

@@ -36,6 +36,9 @@ struct FieldInfo {
   // Reads `value` into the field; returns an error text, or "" when the value was taken.
   std::function<std::string(Behaviour&, const FieldValue&, FieldLoadContext&)> load;
   std::function<void(Behaviour&, const ReferenceMap&)> remap;  // null unless a reference
+  // References only: true while the member points at nothing. The loader binds references
+  // without asking; tools that check a built scene ask which ones were left unset.
+  std::function<bool(const Behaviour&)> unset;
   // Required fields only: true while the member holds nothing (no object, an empty list).
   std::function<bool(const Behaviour&)> empty;
 };
@@ -162,6 +165,21 @@ struct FieldTraits<std::vector<float>> {
   }
 };
 
+// A list of points in a plane, each written [a, b]: a path over the ground as [x, z].
+template <>
+struct FieldTraits<std::vector<Vec2>> {
+  static constexpr const char* kType = "vec2[]";
+  static std::string Load(std::vector<Vec2>& m, const FieldValue& v, FieldLoadContext&) {
+    if (!v.IsArray()) return "expected vec2[], got " + v.KindName();
+    std::vector<Vec2> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (auto e = LoadFloats(v[i], &out[i].x, 2, "vec2"); !e.empty())
+        return "point " + std::to_string(i) + ": " + e;
+    m = std::move(out);
+    return {};
+  }
+};
+
 template <>
 struct FieldTraits<Picture> {
   static constexpr const char* kType = "picture";
@@ -225,6 +243,7 @@ struct FieldTraits<P*, std::enable_if_t<std::is_same_v<P, SceneObject> || std::i
     if (!m) return;
     if (auto it = map.find(m); it != map.end()) m = static_cast<P*>(it->second);
   }
+  static bool Unset(P* const& m) { return m == nullptr; }
 };
 
 template <class T, class Enable = void>
@@ -276,6 +295,17 @@ struct RangeTraits<std::vector<float>> {
   static std::string Check(const std::vector<float>& m, double min, double max) {
     for (std::size_t i = 0; i < m.size(); ++i)
       if (m[i] < min || m[i] > max) return "entry " + std::to_string(i) + ": " + OutOfRange(m[i], min, max);
+    return {};
+  }
+};
+
+template <>
+struct RangeTraits<std::vector<Vec2>> {
+  static std::string Check(const std::vector<Vec2>& m, double min, double max) {
+    for (std::size_t i = 0; i < m.size(); ++i)
+      for (int k = 0; k < 2; ++k)
+        if (m[i][k] < min || m[i][k] > max)
+          return "point " + std::to_string(i) + ": " + OutOfRange(m[i][k], min, max);
     return {};
   }
 };
@@ -397,10 +427,12 @@ FieldSpec<T, M> FieldTable<T>::Field(std::string name, M T::*member) {
   f.load = [member](Behaviour& b, const FieldValue& v, FieldLoadContext& ctx) {
     return Traits::Load(static_cast<T&>(b).*member, v, ctx);
   };
-  if constexpr (HasRemap<M>::value)
+  if constexpr (HasRemap<M>::value) {
     f.remap = [member](Behaviour& b, const ReferenceMap& map) {
       Traits::Remap(static_cast<T&>(b).*member, map);
     };
+    f.unset = [member](const Behaviour& b) { return Traits::Unset(static_cast<const T&>(b).*member); };
+  }
   fields_.push_back(std::move(f));
   return FieldSpec<T, M>(*this, fields_.size() - 1, member);
 }
