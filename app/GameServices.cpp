@@ -46,7 +46,12 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
 }
 
 bool GameServices::RunFrame(float seconds, const InputSnapshot& input) {
-  if (ads_->TakeFrame(seconds, input)) return false;
+  if (ads_->TakeFrame(seconds, input)) {
+    // The advert's own link may have started an opener; the engine, standing still, would
+    // not collect it until the advert closes.
+    engine_->urlOpener().Poll();
+    return false;
+  }
   engine_->RunFrame(seconds, input);
   return true;
 }
