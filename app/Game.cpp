@@ -18,6 +18,11 @@
 #include "haul/render/Renderer.h"
 #include "haul/render/Window.h"
 
+// Where an installed program's data is, from the program's folder.
+#ifndef HAUL_INSTALLED_ASSETS
+#define HAUL_INSTALLED_ASSETS "../share/haul/assets"
+#endif
+
 namespace haul {
 
 namespace {
@@ -43,7 +48,7 @@ std::string Game::FindAssets(const std::string& requested) {
   if (!requested.empty()) return requested;
   if (const char* env = std::getenv("HAUL_ASSETS"); env && *env) return env;
   std::error_code ec;
-  const auto installed = ProgramFolder() / ".." / "share" / "haul" / "assets";
+  const auto installed = ProgramFolder() / HAUL_INSTALLED_ASSETS;
   if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal().string();
   return GameServices::SourceAssets();
 }
@@ -52,11 +57,15 @@ Game::Game(const Options& options)
     : options_(options),
       services_({.assets = FindAssets(options.assets),
                  .prefs = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath,
-                 .ads = !options.noAds}),
+                 .ads = !options.noAds,
+                 // Only a player's own window run opens links: a replayed script is a test.
+                 .openLinks = !options.headless && options.inputFile.empty()}),
       input_(options.screenWidth, options.screenHeight,
              MouseAsFingerFor(options.platform.value_or(Platform::Desktop))) {
   engine().SetPlatform(options.platform.value_or(Platform::Desktop));
   engine().SetScreenSize(options.screenWidth, options.screenHeight);
+  services_.log().Info("data: " + services_.resources().root().string() +
+                       " (sounds: " + services_.resources().soundFolder().string() + ")");
 }
 
 bool Game::Start(std::ostream& err) {

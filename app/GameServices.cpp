@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/ComponentCatalog.h"
+#include "haul/web/DesktopUrlOpener.h"
 
 #ifndef HAUL_SOURCE_ASSETS
 #define HAUL_SOURCE_ASSETS "assets"
@@ -26,6 +27,8 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
+  engine_->SetUrlPolicy(UrlPolicy(settings_.storeDetailsPrefix));
+  if (settings.openLinks) engine_->SetUrlOpener(std::make_unique<DesktopUrlOpener>(log_));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   engine_->AddSystem(physics_.get());
   const bool fill = settings_.ads && settings.ads;
@@ -43,7 +46,12 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
 }
 
 bool GameServices::RunFrame(float seconds, const InputSnapshot& input) {
-  if (ads_->TakeFrame(seconds, input)) return false;
+  if (ads_->TakeFrame(seconds, input)) {
+    // The advert's own link may have started an opener; the engine, standing still, would
+    // not collect it until the advert closes.
+    engine_->urlOpener().Poll();
+    return false;
+  }
   engine_->RunFrame(seconds, input);
   return true;
 }

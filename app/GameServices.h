@@ -17,7 +17,7 @@ namespace haul {
 
 // The services every run of the game stands on, wired once: the log, the game's data and its
 // settings, the preference store, every component class, the scene loader, the engine, its
-// physics and its advertising (the house's own, headless and windowed alike).
+// physics, its advertising (the house's own, headless and windowed alike), and where links go.
 // The game and the test world both build on this, so what a test drives is what a player gets.
 // Making one also puts the game's class-wide values back to their starting values, so a run
 // in a process that already ran another (tests) starts as a fresh process would.
@@ -28,6 +28,10 @@ class GameServices {
     std::string prefs;    // the preference store's file, or ":memory:"
     bool echoLog = true;  // log lines to stderr as well
     bool ads = true;      // false (--no-ads): interstitials never load and no banner shows
+    // True: allowed links go to the desktop's opener (a player's window run). False: no
+    // program is ever started, links are only reported as ones that would open, so
+    // headless runs, replays and tests never open a browser.
+    bool openLinks = false;
   };
 
   explicit GameServices(const Settings& settings);

@@ -24,6 +24,14 @@ class Reader {
       return Refuse(name, mayBeEmpty ? "a text" : "a text that is not empty", *it);
     out = it->get<std::string>();
   }
+  void HttpsLink(const char* name, std::string& out) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    std::string reason = "it is not a text";
+    if (!it->is_string() || !UrlPolicy::IsHttpsLink(it->get_ref<const std::string&>(), reason))
+      return Refuse(name, "an https link (" + reason + ")", *it);
+    out = it->get<std::string>();
+  }
   void Flag(const char* name, bool& out) {
     const auto it = Find(name);
     if (it == settings_.end()) return;
@@ -80,6 +88,7 @@ GameSettings GameSettings::Read(const std::filesystem::path& file, Log& log) {
   r.Flag("ads", s.ads);
   r.Seconds("adLoadSeconds", s.adLoadSeconds, kLongestLoad);
   r.Text("houseAdLink", s.houseAdLink, true);
+  r.HttpsLink("storeDetailsPrefix", s.storeDetailsPrefix);
   r.ReportUnknown();
   return s;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "haul/core/Log.h"
+#include "haul/web/UrlPolicy.h"
 
 namespace haul {
 
@@ -18,6 +19,9 @@ struct GameSettings {
   bool ads = true;             // false: interstitials never load and no banner shows
   float adLoadSeconds = 1.0f;  // real seconds the house interstitial takes to load, 0 to 60
   std::string houseAdLink;     // the page the house advertisement's call to action opens; empty: none
+  // The store's web page for a package, less the package id: where a market://details?id=X
+  // link goes on a desktop. Must itself be an https link.
+  std::string storeDetailsPrefix{UrlPolicy::kDefaultStoreDetailsPrefix};
 
   static GameSettings Read(const std::filesystem::path& file, Log& log);
 };

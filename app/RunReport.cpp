@@ -124,6 +124,19 @@ nlohmann::json LevelJson(const Engine& engine) {
   return nullptr;
 }
 
+// Every link asked for, in order: opened (or would have been, in a run that opens nothing)
+// or not, what the opener was given and why a link did not open.
+nlohmann::json UrlsJson(const Engine& engine) {
+  nlohmann::json urls = nlohmann::json::array();
+  for (const UrlRecord& r : engine.urls()) {
+    nlohmann::json url = {{"url", r.url}, {"opened", r.opened()}, {"outcome", UrlOutcomeName(r.outcome)}};
+    if (!r.target.empty()) url["target"] = r.target;
+    if (!r.reason.empty()) url["reason"] = r.reason;
+    urls.push_back(std::move(url));
+  }
+  return urls;
+}
+
 }  // namespace
 
 std::string RunReportLine(const Engine& engine, long long frames) {
@@ -151,7 +164,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   for (const auto& root : engine.roots()) Walk(*root, "", names, report);
   report["gui"] = GuiControls(engine);
   report["log"] = engine.log().lines();
-  report["urls"] = engine.openedUrls();
+  report["urls"] = UrlsJson(engine);
   report["ads"] = AdvertisingJson(engine);
   report["quit"] = engine.quitRequested();
   return report;

@@ -21,7 +21,8 @@ GameSettings ReadText(const std::string& text, Log& log) {
 TEST(GameSettings, AFileSetsWhatItNames) {
   Log log(false);
   const GameSettings s = ReadText(R"({"firstScene": "loading", "interstitialAdUnitId": "unit-7",
-    "bannerPublisherId": "pub-3", "ads": false, "adLoadSeconds": 0.25, "houseAdLink": ""})",
+    "bannerPublisherId": "pub-3", "ads": false, "adLoadSeconds": 0.25, "houseAdLink": "",
+    "storeDetailsPrefix": "https://store.test/app?id="})",
                                   log);
   EXPECT_EQ(s.firstScene, "loading");
   EXPECT_EQ(s.interstitialAdUnitId, "unit-7");
@@ -29,6 +30,7 @@ TEST(GameSettings, AFileSetsWhatItNames) {
   EXPECT_FALSE(s.ads);
   EXPECT_FLOAT_EQ(s.adLoadSeconds, 0.25f);
   EXPECT_EQ(s.houseAdLink, "");
+  EXPECT_EQ(s.storeDetailsPrefix, "https://store.test/app?id=");
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -47,6 +49,10 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
            Case{R"({"adLoadSeconds": -1})", "\"adLoadSeconds\" needs seconds from 0 to 60, not -1"},
            Case{R"({"adLoadSeconds": 61})", "\"adLoadSeconds\" needs seconds from 0 to 60"},
            Case{R"({"interstitialAdUnitID": "x"})", "unknown setting \"interstitialAdUnitID\""},
+           Case{R"({"storeDetailsPrefix": "http://store.test/?id="})",
+                "\"storeDetailsPrefix\" needs an https link (the scheme \"http:\" is not https:)"},
+           Case{R"({"storeDetailsPrefix": 7})",
+                "\"storeDetailsPrefix\" needs an https link (it is not a text), not 7"},
        }) {
     SCOPED_TRACE(c.text);
     Log log(false);
@@ -55,6 +61,7 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
     EXPECT_EQ(s.interstitialAdUnitId, defaults.interstitialAdUnitId);
     EXPECT_EQ(s.ads, defaults.ads);
     EXPECT_EQ(s.adLoadSeconds, defaults.adLoadSeconds);
+    EXPECT_EQ(s.storeDetailsPrefix, defaults.storeDetailsPrefix);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
   }

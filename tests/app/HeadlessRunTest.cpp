@@ -270,5 +270,45 @@ TEST(HeadlessRun, TextThatIsNotUtf8IsReportedWithReplacementCharacters) {
   RemoveStore(store);
 }
 
+// Game code that ends the run as the home page's exit does: a last preference, then Quit.
+class Quitter : public BehaviourOf<Quitter> {
+ public:
+  void Update() override {
+    engine().prefs().SetInt("quitAt", static_cast<std::int32_t>(engine().time().frameCount));
+    engine().Quit();
+  }
+};
+
+TEST(HeadlessRun, QuittingEndsTheRunCleanlyWithThePreferencesOnDisk) {
+  const auto store = TempFile("quit.db");
+  RemoveStore(store);
+  std::ostringstream out, err;
+  int code = -1;
+  {
+    Options o;
+    o.headless = true;
+    o.scene = "level_0";
+    o.prefsPath = store.string();
+    o.report = true;
+    Game game(o);
+    ASSERT_TRUE(game.Start(err)) << err.str();
+    code = game.RunHeadless(out, err, [](long long frame, Engine& engine, const Game::EventSink&) {
+      if (frame == 10) engine.CreateObject("Quitter")->AddComponent<Quitter>();
+      return true;
+    });
+  }
+  EXPECT_EQ(code, 0) << err.str();
+  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
+  ASSERT_TRUE(report.is_object()) << out.str();
+  EXPECT_EQ(report["quit"], true);
+  EXPECT_EQ(report["frames"], 11) << "the quitting frame is the last";
+  EXPECT_EQ(report["prefs"]["quitAt"], 11);
+  // Closed cleanly: the store's side log is folded into its file and gone.
+  EXPECT_FALSE(std::filesystem::exists(store.string() + "-wal"));
+  Log log(false);
+  EXPECT_EQ(PreferenceStore::Open(store.string(), log)->GetInt("quitAt", -1), 11);
+  RemoveStore(store);
+}
+
 }  // namespace
 }  // namespace haul::testing

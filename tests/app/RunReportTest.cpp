@@ -1,5 +1,6 @@
 // What the run report says of the GUI: every control of the last pass, where a script has to
-// touch to press it (pixels from the bottom left), turned controls by their bounds.
+// touch to press it (pixels from the bottom left), turned controls by their bounds; and of
+// the links the run asked to open.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,22 @@ TEST(RunReport, ListsTheLastGuiPassInScriptCoordinates) {
   EXPECT_NEAR(r[1].get<float>(), 380, 1e-3);
   EXPECT_NEAR(r[2].get<float>(), 20, 1e-3);
   EXPECT_NEAR(r[3].get<float>(), 100, 1e-3);
+}
+
+TEST(RunReport, ListsEveryLinkAskedForWithWhatBecameOfIt) {
+  TestWorld w;
+  w.engine().SetUrlPolicy(UrlPolicy("https://store.test/?id="));
+  w.engine().OpenURL("https://carkit.example/");
+  w.engine().OpenURL("market://details?id=com.haul.kit");
+  w.engine().OpenURL("file:///etc/passwd");
+  const nlohmann::json urls = BuildRunReport(w.engine(), 0)["urls"];
+  EXPECT_EQ(urls, nlohmann::json::parse(R"([
+    {"url": "https://carkit.example/", "opened": true, "outcome": "wouldOpen", "target": "https://carkit.example/"},
+    {"url": "market://details?id=com.haul.kit", "opened": true, "outcome": "wouldOpen",
+     "target": "https://store.test/?id=com.haul.kit"},
+    {"url": "file:///etc/passwd", "opened": false, "outcome": "refused",
+     "reason": "the scheme \"file:\" is not allowed; only https: and market: links open"}])"))
+      << urls.dump();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "haul/scene/Quoted.h"
+#include "haul/web/HeadlessUrlOpener.h"
+
 namespace haul {
 
 namespace {
@@ -20,7 +23,11 @@ void ForEachInTree(SceneObject& o, F&& f) {
 }  // namespace
 
 Engine::Engine(Log& log, PreferenceStore& prefs, Resources& resources, SceneBuilder& builder)
-    : log_(log), prefs_(prefs), resources_(resources), builder_(builder) {}
+    : log_(log),
+      prefs_(prefs),
+      resources_(resources),
+      builder_(builder),
+      urlOpener_(std::make_unique<HeadlessUrlOpener>()) {}
 
 Engine::~Engine() {
   UnloadScene();
@@ -329,10 +336,40 @@ void Engine::RemoveSystem(EngineSystem* system) {
   std::erase(systems_, system);
 }
 
-void Engine::OpenURL(std::string url) {
-  log_.Info("open url: " + url);
-  if (urlOpener_) urlOpener_(url);
-  openedUrls_.push_back(std::move(url));
+bool Engine::OpenURL(const std::string& url) {
+  UrlRecord record;
+  record.url = url;
+  UrlPolicy::Decision decision = urlPolicy_.Check(url);
+  if (!decision.allowed) {
+    record.reason = std::move(decision.reason);
+    log_.Warning("url: refused " + Quoted(url) + ": " + record.reason);
+  } else {
+    record.target = std::move(decision.target);
+    UrlOpener::Result result = urlOpener_->Open(record.target);
+    record.outcome = result.outcome;
+    const std::string shown =
+        record.target == url ? Quoted(url) : Quoted(url) + " as " + Quoted(record.target);
+    if (result.outcome == UrlOutcome::Failed) {
+      record.reason = std::move(result.detail);
+      log_.Warning("url: cannot open " + shown + ": " + record.reason);
+    } else {
+      log_.Info(std::string("url: ") + (result.outcome == UrlOutcome::Opened ? "opened " : "would open ") +
+                shown + " (" + result.detail + ")");
+    }
+  }
+  urls_.push_back(std::move(record));
+  return urls_.back().opened();
+}
+
+std::vector<std::string> Engine::openedUrls() const {
+  std::vector<std::string> opened;
+  for (const UrlRecord& r : urls_)
+    if (r.opened()) opened.push_back(r.url);
+  return opened;
+}
+
+void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
+  urlOpener_ = opener ? std::move(opener) : std::make_unique<HeadlessUrlOpener>();
 }
 
 void Engine::FlushStarts() {
@@ -373,6 +410,7 @@ void Engine::RunPass(Pass pass) {
 
 void Engine::RunFrame(float frameSeconds, const InputSnapshot& input) {
   inFrame_ = true;
+  urlOpener_->Poll();
   ApplyPendingScene();
   FlushStarts();
 

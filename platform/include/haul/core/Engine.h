@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +13,8 @@
 #include "haul/core/Time.h"
 #include "haul/gui/Gui.h"
 #include "haul/input/InputSnapshot.h"
+#include "haul/web/UrlOpener.h"
+#include "haul/web/UrlPolicy.h"
 
 namespace haul {
 
@@ -106,13 +107,25 @@ class Engine {
   void RemoveSystem(EngineSystem* system);
   const std::vector<EngineSystem*>& systems() const { return systems_; }
 
+  // Ends the run once this frame is over: both loops stop, the report says so, and the
+  // program exits with 0 after closing the window and the preference store.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  void OpenURL(std::string url);
-  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-  // Where opened URLs go besides the record; with none set (headless runs, tests, and the
-  // desktop until it has an opener) they are only recorded.
-  void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+  // Links. OpenURL checks the link against the policy and hands what it allows to the URL
+  // opener, without waiting for it. True when the link went (or, in a run that opens
+  // nothing, would have gone) to the opener; false, with one log line, when it was refused or
+  // the opener could not be started, so the caller can fall back to another address.
+  // Every link asked for is kept, in order, with what became of it.
+  bool OpenURL(const std::string& url);
+  const std::vector<UrlRecord>& urls() const { return urls_; }
+  // The links that were opened (or would have been), as they were asked for.
+  std::vector<std::string> openedUrls() const;
+  // Until one is set the engine opens nothing (HeadlessUrlOpener).
+  void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+  UrlOpener& urlOpener() const { return *urlOpener_; }
+  void SetUrlPolicy(UrlPolicy policy) { urlPolicy_ = std::move(policy); }
+  const UrlPolicy& urlPolicy() const { return urlPolicy_; }
 
   // Life-cycle plumbing used by SceneObject.
   void ObjectActivated(SceneObject& object);
@@ -160,8 +173,9 @@ class Engine {
   double accumulator_ = 0;
   InputSnapshot input_;
   bool quitRequested_ = false;
-  std::vector<std::string> openedUrls_;
-  std::function<void(const std::string&)> urlOpener_;
+  std::vector<UrlRecord> urls_;
+  std::unique_ptr<UrlOpener> urlOpener_;
+  UrlPolicy urlPolicy_;
 };
 
 }  // namespace haul
