@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include <haul/core/Engine.h>
 #include <haul/core/SceneObject.h>
 #include <haul/physics/BoxCollider.h>
 #include <haul/render/RuntimeMesh.h>
@@ -122,7 +124,11 @@ void FenceLine::Build() {
   const scenery::GroundPath path = scenery::GroundPath::From(points, closed);
   scenery::BuiltParts looks(object(), "FenceMesh");
   scenery::BuiltParts solids(object(), "Fence");
-  if (!scenery::CheckPath(path, 0).empty()) return;
+  if (const std::string why = scenery::CheckPath(path, 0); !why.empty()) {
+    // Only code changing the fields after loading gets here: the loader refuses such a line.
+    engine().log().Warning("FenceLine on \"" + object().Path() + "\": " + why + "; nothing built");
+    return;
+  }
   const float h = BuiltHeight();
 
   scenery::MeshBuilder mesh;
