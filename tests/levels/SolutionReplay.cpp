@@ -48,7 +48,8 @@ std::string Seconds(double s) {
 
 std::optional<SolutionHeader> ParseSolutionHeader(std::string_view text, const std::string& file,
                                                   std::string& error) {
-  static const std::regex kSolutionFor(R"(# solution for (level_[0-9]+))");
+  // What made the solution may follow the level, after a comma.
+  static const std::regex kSolutionFor(R"(# solution for (level_[0-9]+)(, .*)?)");
   static const std::regex kWon(R"(# won ([0-9]+) stars? in ([0-9]+\.[0-9]{2}) s)");
   std::optional<std::string> level;
   std::optional<std::pair<int, double>> won;
