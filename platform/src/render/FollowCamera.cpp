@@ -25,6 +25,8 @@ constexpr float kNearestAhead = 2;
 // 1/s: how fast a measured speed follows the frames' movement. Physics steps do not fall on
 // every frame, so single frames' movements jump; this evens them out in a few frames.
 constexpr float kSpeedSmoothing = 6;
+// m/s: a move faster than this is a jump (an object put somewhere else), not a speed.
+constexpr float kFastest = 100;
 // How far beyond its reach the second object has faded out, as a multiple of the reach.
 constexpr float kFadeOut = 1.5f;
 constexpr float kTiny = 1e-5f;
@@ -83,7 +85,10 @@ void FollowCamera::Fields(FieldTable<FollowCamera>& t) {
 }
 
 void FollowCamera::Motion::Track(Vec3 now, float dt) {
-  if (known && dt > 0) velocity += ((now - last) / dt - velocity) * Share(kSpeedSmoothing * dt);
+  if (known && dt > 0) {
+    const Vec3 v = (now - last) / dt;
+    if (glm::length(v) <= kFastest) velocity += (v - velocity) * Share(kSpeedSmoothing * dt);
+  }
   last = now;
   known = true;
 }
