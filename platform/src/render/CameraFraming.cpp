@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace haul {
 
@@ -33,7 +34,7 @@ CameraFraming::Shot CameraFraming::Solve() const {
   shot.aim = right_ * mid.x + up_ * mid.y + forward_ * mid.z;
   // Standing `range` back from the aim, a point lies `range + ahead` in front of the camera
   // and `across`, `up` off the middle; each point sets the least range it needs.
-  float range = -INFINITY;
+  float range = std::numeric_limits<float>::lowest();
   for (const Kept& k : kept_) {
     const Vec3 d = k.point - shot.aim;
     const float ahead = glm::dot(d, forward_);

@@ -62,7 +62,8 @@ class FollowCamera : public BehaviourOf<FollowCamera> {
   };
   struct Framing {
     Vec3 aimOffset{0, 0, 0};  // from the target to the point looked at
-    float extraRange = 0;     // metres more from that point back to the eye than unframed
+    float extraRange = 0;     // metres more from that point back to the eye than from the
+                              // target back to the unframed eye
   };
 
   float EyeHeight(float weight) const;  // where the eye's height eases to
