@@ -21,6 +21,8 @@
 #include "haul/physics/ConfigurableJoint.h"
 #include "haul/physics/RigidBody.h"
 #include "haul/physics/WheelCollider.h"
+#include "haul/render/Camera.h"
+#include "haul/render/DrawnBounds.h"
 #include "haul/render/FollowCamera.h"
 #include "haul/render/ScreenPicture.h"
 #include "level/k_LevelManager.h"
@@ -57,9 +59,7 @@ constexpr float kBedRear = -8.0f;
 
 class Yard {
  public:
-  Yard() {
-    w.Load("level_0");
-  }
+  Yard() { w.Load("level_0"); }
 
   void Frame(const InputSnapshot& s = {}) {
     w.Run(1, s);
@@ -414,7 +414,17 @@ TEST(TowTest, TheCameraButtonShowsTheRigFromAbove) {
   ASSERT_TRUE(y.w.Object("CameraAbove").activeSelf());
   const Vec3 camera = y.At("CameraAbove"), truck = y.At("Truck");
   EXPECT_GT(camera.y - truck.y, 20) << "high above";
-  EXPECT_LT(glm::distance(Vec2(camera.x, camera.z), Vec2(truck.x, truck.z)), 5) << "and over the truck";
+  // Over the rig: the truck and the trailer standing behind it are in the picture.
+  const auto& above = y.w.Get<haul::Camera>("CameraAbove");
+  for (const char* part : {"Truck", "Acoplado"}) {
+    const haul::Transform& t = y.w.Object(part).transform();
+    for (const Vec3& p : haul::DrawnBounds::Of(t.object()).WorldCorners(t)) {
+      const Vec3 s = above.WorldToScreenPoint(p, y.w.input.screenWidth, y.w.input.screenHeight);
+      EXPECT_TRUE(s.z > 0 && s.x > 0 && s.x < float(y.w.input.screenWidth) && s.y > 0 &&
+                  s.y < float(y.w.input.screenHeight))
+          << part << " in the picture from above";
+    }
+  }
   y.Frame(Phone({Touch{5, kCameraButton, {}, TouchPhase::Began}}));
   EXPECT_TRUE(y.w.Object("Main Camera").activeSelf());
   EXPECT_FALSE(y.w.Object("CameraAbove").activeSelf());
