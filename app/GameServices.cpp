@@ -4,6 +4,7 @@
 
 #include "app/ComponentCatalog.h"
 #include "haul/web/DesktopUrlOpener.h"
+#include "shell/ShellBehaviours.h"
 
 #ifndef HAUL_SOURCE_ASSETS
 #define HAUL_SOURCE_ASSETS "assets"
@@ -23,6 +24,7 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
     resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
 #endif
   settings_ = GameSettings::Read(resources_.root() / "settings.json", log_);
+  SetShellLinks(settings_.links);
   prefs_ = PreferenceStore::Open(settings.prefs, log_);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,21 @@ namespace haul {
 namespace {
 
 constexpr float kLongestLoad = 60;  // seconds
+
+bool IsAppLink(std::string_view link) {
+  const auto colon = link.find("://");
+  if (colon == 0 || colon == std::string_view::npos || colon + 3 == link.size()) return false;
+  if (link.size() > UrlPolicy::kLongestLink) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = link[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && (i == 0 || (!digit && c != '+' && c != '-' && c != '.'))) return false;
+  }
+  for (const char c : link)
+    if (c <= ' ' || c > '~') return false;
+  return true;
+}
 
 class Reader {
  public:
@@ -30,6 +46,22 @@ class Reader {
     std::string reason = "it is not a text";
     if (!it->is_string() || !UrlPolicy::IsHttpsLink(it->get_ref<const std::string&>(), reason))
       return Refuse(name, "an https link (" + reason + ")", *it);
+    out = it->get<std::string>();
+  }
+  // A link for another app on the device, in that app's own scheme ("app://page/123"): one
+  // word of printable characters, so the link the player is sent to is the one written here.
+  void AppLink(const char* name, std::string& out) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    if (!it->is_string() || !IsAppLink(it->get_ref<const std::string&>()))
+      return Refuse(name, "a link of the form scheme://address", *it);
+    out = it->get<std::string>();
+  }
+  void PackageId(const char* name, std::string& out) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    if (!it->is_string() || !UrlPolicy::IsPackageId(it->get_ref<const std::string&>()))
+      return Refuse(name, "a store package id (letters, digits, \".\" and \"_\")", *it);
     out = it->get<std::string>();
   }
   void Flag(const char* name, bool& out) {
@@ -89,6 +121,12 @@ GameSettings GameSettings::Read(const std::filesystem::path& file, Log& log) {
   r.Seconds("adLoadSeconds", s.adLoadSeconds, kLongestLoad);
   r.Text("houseAdLink", s.houseAdLink, true);
   r.HttpsLink("storeDetailsPrefix", s.storeDetailsPrefix);
+  r.HttpsLink("storeDeveloperPage", s.links.storeDeveloperPage);
+  r.AppLink("socialPageAppLink", s.links.socialPageAppLink);
+  r.HttpsLink("socialPage", s.links.socialPage);
+  r.HttpsLink("privacyPolicyPage", s.links.privacyPolicyPage);
+  r.HttpsLink("moreGamesPage", s.links.moreGamesPage);
+  r.PackageId("otherGameId", s.links.otherGameId);
   r.ReportUnknown();
   return s;
 }

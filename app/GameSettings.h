@@ -5,6 +5,7 @@
 
 #include "haul/core/Log.h"
 #include "haul/web/UrlPolicy.h"
+#include "shell/ShellLinks.h"
 
 namespace haul {
 
@@ -13,7 +14,7 @@ namespace haul {
 // type or an unknown name is reported in the log and the default kept, so a bad file never
 // stops the game.
 struct GameSettings {
-  std::string firstScene = "level_0";  // the scene the game opens with
+  std::string firstScene = "dilsecimiilk";  // the scene the game opens with
   std::string interstitialAdUnitId = "haul-house-interstitial";
   std::string bannerPublisherId = "haul-house";
   bool ads = true;             // false: interstitials never load and no banner shows
@@ -22,6 +23,10 @@ struct GameSettings {
   // The store's web page for a package, less the package id: where a market://details?id=X
   // link goes on a desktop. Must itself be an https link.
   std::string storeDetailsPrefix{UrlPolicy::kDefaultStoreDetailsPrefix};
+  // The maker's pages the menus open and the other game the home page offers: web pages must
+  // be https links, the social app's link a link of that app's own scheme, the game a store
+  // package id.
+  ShellLinks links;
 
   static GameSettings Read(const std::filesystem::path& file, Log& log);
 };

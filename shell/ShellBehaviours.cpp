@@ -2,12 +2,34 @@
 
 #include "shell/k_GameManager.h"
 #include "shell/k_LoadLevel.h"
+#include "shell/k_cikis.h"
+#include "shell/k_dilsecimi.h"
+#include "shell/k_dilsecimiilk.h"
+#include "shell/k_girissayfasi.h"
+#include "shell/z_anasayfa.h"
 
 void RegisterShellBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_GameManager>("k_GameManager");
   registry.Register<k_LoadLevel>("k_LoadLevel");
+  registry.Register<k_dilsecimiilk>("k_dilsecimiilk");
+  registry.Register<k_dilsecimi>("k_dilsecimi");
+  registry.Register<k_girissayfasi>("k_girissayfasi");
+  registry.Register<k_cikis>("k_cikis");
+  registry.Register<z_anasayfa>("z_anasayfa");
 }
 
 void ResetShellClassValues() {
   k_GameManager::ResetClassValues();
+  k_girissayfasi::ResetClassValues();
+  k_cikis::ResetClassValues();
+  z_anasayfa::ResetClassValues();
+}
+
+void SetShellLinks(const ShellLinks& links) {
+  k_girissayfasi::storeDeveloperPage = links.storeDeveloperPage;
+  k_cikis::socialPageAppLink = links.socialPageAppLink;
+  k_cikis::socialPage = links.socialPage;
+  z_anasayfa::privacyPolicyPage = links.privacyPolicyPage;
+  z_anasayfa::moreGamesPage = links.moreGamesPage;
+  z_anasayfa::otherGameId = links.otherGameId;
 }

@@ -22,7 +22,10 @@ TEST(GameSettings, AFileSetsWhatItNames) {
   Log log(false);
   const GameSettings s = ReadText(R"({"firstScene": "loading", "interstitialAdUnitId": "unit-7",
     "bannerPublisherId": "pub-3", "ads": false, "adLoadSeconds": 0.25, "houseAdLink": "",
-    "storeDetailsPrefix": "https://store.test/app?id="})",
+    "storeDetailsPrefix": "https://store.test/app?id=", "storeDeveloperPage": "https://store.test/dev?id=9",
+    "socialPageAppLink": "chat://page/42", "socialPage": "https://social.test/maker",
+    "privacyPolicyPage": "https://maker.test/privacy", "moreGamesPage": "https://store.test/dev?id=10",
+    "otherGameId": "test.maker.other_game"})",
                                   log);
   EXPECT_EQ(s.firstScene, "loading");
   EXPECT_EQ(s.interstitialAdUnitId, "unit-7");
@@ -31,6 +34,12 @@ TEST(GameSettings, AFileSetsWhatItNames) {
   EXPECT_FLOAT_EQ(s.adLoadSeconds, 0.25f);
   EXPECT_EQ(s.houseAdLink, "");
   EXPECT_EQ(s.storeDetailsPrefix, "https://store.test/app?id=");
+  EXPECT_EQ(s.links, (ShellLinks{.storeDeveloperPage = "https://store.test/dev?id=9",
+                                 .socialPageAppLink = "chat://page/42",
+                                 .socialPage = "https://social.test/maker",
+                                 .privacyPolicyPage = "https://maker.test/privacy",
+                                 .moreGamesPage = "https://store.test/dev?id=10",
+                                 .otherGameId = "test.maker.other_game"}));
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -53,6 +62,18 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
                 "\"storeDetailsPrefix\" needs an https link (the scheme \"http:\" is not https:)"},
            Case{R"({"storeDetailsPrefix": 7})",
                 "\"storeDetailsPrefix\" needs an https link (it is not a text), not 7"},
+           Case{R"({"privacyPolicyPage": "file:///etc/passwd"})",
+                "\"privacyPolicyPage\" needs an https link"},
+           Case{R"({"moreGamesPage": "-https://x.test/"})", "\"moreGamesPage\" needs an https link"},
+           Case{R"({"socialPage": ""})", "\"socialPage\" needs an https link"},
+           Case{R"({"storeDeveloperPage": null})", "\"storeDeveloperPage\" needs an https link"},
+           // The app's link is handed to whatever takes its scheme: one plain word of a link.
+           Case{R"({"socialPageAppLink": "chat://page/42 --new"})", "\"socialPageAppLink\" needs a link"},
+           Case{R"({"socialPageAppLink": "page/42"})", "\"socialPageAppLink\" needs a link"},
+           Case{R"({"socialPageAppLink": "-x://page"})", "\"socialPageAppLink\" needs a link"},
+           Case{R"({"socialPageAppLink": "chat://"})", "\"socialPageAppLink\" needs a link"},
+           Case{R"({"otherGameId": "a/b"})", "\"otherGameId\" needs a store package id"},
+           Case{R"({"otherGameId": "x&id=y"})", "\"otherGameId\" needs a store package id"},
        }) {
     SCOPED_TRACE(c.text);
     Log log(false);
@@ -62,6 +83,7 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
     EXPECT_EQ(s.ads, defaults.ads);
     EXPECT_EQ(s.adLoadSeconds, defaults.adLoadSeconds);
     EXPECT_EQ(s.storeDetailsPrefix, defaults.storeDetailsPrefix);
+    EXPECT_EQ(s.links, defaults.links);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
   }
@@ -70,7 +92,8 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
 TEST(GameSettings, NoFileIsTheDefaultsSilently) {
   Log log(false);
   const GameSettings s = GameSettings::Read("/nonexistent/settings.json", log);
-  EXPECT_EQ(s.firstScene, "level_0");
+  EXPECT_EQ(s.firstScene, "dilsecimiilk");
+  EXPECT_EQ(s.links, ShellLinks{});
   EXPECT_TRUE(s.ads);
   EXPECT_TRUE(log.lines().empty());
 }
