@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "app/GameServices.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "level/k_LevelManager.h"
 #include "shell/k_GameManager.h"
@@ -308,6 +309,62 @@ TEST(HeadlessRun, QuittingEndsTheRunCleanlyWithThePreferencesOnDisk) {
   Log log(false);
   EXPECT_EQ(PreferenceStore::Open(store.string(), log)->GetInt("quitAt", -1), 11);
   RemoveStore(store);
+}
+
+// The middle of a rectangle of a report (pixels from the bottom left, as scripts count).
+std::string Middle(const nlohmann::json& rect) {
+  const auto at = [&](int i) { return rect.at(i).get<double>(); };
+  return std::to_string(static_cast<int>(at(0) + at(2) / 2)) + " " +
+         std::to_string(static_cast<int>(at(1) + at(3) / 2));
+}
+
+// A phone's first start: the game opens where the settings say, a tap on a flag at the place
+// the report gives for it chooses the language for good, and a tap on play at its place on the
+// entry page leaves for the level selection.
+TEST(HeadlessRun, AFreshInstallationChoosesALanguageAndGoesOnToPlay) {
+  const std::vector<std::string> run = {"--headless", "--platform", "android",
+                                        "--prefs",    ":memory:",   "--report"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), run.begin(), run.end());
+    return Haul(more);
+  };
+  const RunResult first = with({"--frames", "2"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.report["scene"], "dilsecimiilk");
+  EXPECT_TRUE(first.report["prefs"].empty());
+  std::string flag;
+  for (const auto& control : first.report["gui"])
+    if (control.value("picture", "") == "FlagEnglish") flag = Middle(control["rect"]);
+  ASSERT_FALSE(flag.empty()) << first.report["gui"].dump();
+
+  const auto script = TempFile("first-start.txt");
+  std::ofstream(script) << "2 touch 1 began " << flag << "\n3 touch 1 ended " << flag << "\n";
+  const RunResult chosen = with({"--input", script.string(), "--frames", "8"});
+  ASSERT_EQ(chosen.code, 0) << chosen.err;
+  EXPECT_EQ(chosen.report["scene"], "girissayfasieng");
+  EXPECT_EQ(chosen.report["prefs"], (nlohmann::json{{"dil", "eng"}, {"dildurum", "1"}}));
+  const std::string play = Middle(chosen.report["pictures"]["Menu/Play"]["rect"]);
+
+  std::ofstream(script, std::ios::app)
+      << "10 touch 2 began " << play << "\n11 touch 2 ended " << play << "\n";
+  const RunResult played = with({"--input", script.string()});
+  ASSERT_EQ(played.code, 0) << played.err;
+  if (std::filesystem::exists(GameServices::SourceAssets() + "/scenes/main_menu.json")) {
+    EXPECT_EQ(played.report["scene"], "main_menu");
+  } else {
+    // Without the level selection the run ends where the entry page left it: the loading
+    // picture up in place of the truck and the menu, and the level selection asked for.
+    EXPECT_EQ(played.report["scene"], "girissayfasieng");
+    EXPECT_EQ(played.report["pictures"]["Loading"]["enabled"], true);
+    EXPECT_EQ(played.report["objects"]["Turntable"]["active"], false);
+    EXPECT_EQ(played.report["objects"]["Menu"]["active"], false);
+    bool asked = false;
+    for (const auto& line : played.report["log"])
+      asked |= line.get<std::string>().find("scene \"main_menu\"") != std::string::npos;
+    EXPECT_TRUE(asked) << played.report["log"].dump();
+  }
+  EXPECT_EQ(played.report["prefs"]["dildurum"], "1");
+  std::filesystem::remove(script);
 }
 
 }  // namespace
