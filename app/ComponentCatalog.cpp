@@ -3,6 +3,7 @@
 #include "ads/AdsBehaviours.h"
 #include "haul/scene/PlatformComponents.h"
 #include "level/LevelBehaviours.h"
+#include "scenery/SceneryBehaviours.h"
 #include "shell/ShellBehaviours.h"
 #include "trailer/TrailerBehaviours.h"
 #include "truck/TruckBehaviours.h"
@@ -18,6 +19,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterTrailerBehaviours(registry);
   RegisterUtilBehaviours(registry);
   RegisterAdsBehaviours(registry);
+  RegisterSceneryBehaviours(registry);
 }
 
 void ResetClassWideValues() {

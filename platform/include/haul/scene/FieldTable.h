@@ -162,6 +162,21 @@ struct FieldTraits<std::vector<float>> {
   }
 };
 
+// A list of points in a plane, each written [a, b]: a path over the ground as [x, z].
+template <>
+struct FieldTraits<std::vector<Vec2>> {
+  static constexpr const char* kType = "vec2[]";
+  static std::string Load(std::vector<Vec2>& m, const FieldValue& v, FieldLoadContext&) {
+    if (!v.IsArray()) return "expected vec2[], got " + v.KindName();
+    std::vector<Vec2> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (auto e = LoadFloats(v[i], &out[i].x, 2, "vec2"); !e.empty())
+        return "point " + std::to_string(i) + ": " + e;
+    m = std::move(out);
+    return {};
+  }
+};
+
 template <>
 struct FieldTraits<Picture> {
   static constexpr const char* kType = "picture";
@@ -276,6 +291,17 @@ struct RangeTraits<std::vector<float>> {
   static std::string Check(const std::vector<float>& m, double min, double max) {
     for (std::size_t i = 0; i < m.size(); ++i)
       if (m[i] < min || m[i] > max) return "entry " + std::to_string(i) + ": " + OutOfRange(m[i], min, max);
+    return {};
+  }
+};
+
+template <>
+struct RangeTraits<std::vector<Vec2>> {
+  static std::string Check(const std::vector<Vec2>& m, double min, double max) {
+    for (std::size_t i = 0; i < m.size(); ++i)
+      for (int k = 0; k < 2; ++k)
+        if (m[i][k] < min || m[i][k] > max)
+          return "point " + std::to_string(i) + ": " + OutOfRange(m[i][k], min, max);
     return {};
   }
 };

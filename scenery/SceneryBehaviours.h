@@ -1,0 +1,6 @@
+#pragma once
+
+#include <haul/scene/ComponentRegistry.h>
+
+// The behaviours that build a level's scenery: roads, fences.
+void RegisterSceneryBehaviours(haul::ComponentRegistry& registry);
