@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include <haul/core/Engine.h>
 #include <haul/core/SceneObject.h>
 #include <haul/physics/BoxCollider.h>
 #include <haul/render/RuntimeMesh.h>
@@ -35,19 +37,19 @@ float Wobble(std::size_t i) {
 }
 
 // Posts at both ends unless a neighbour has put one there already.
-void AddFence(scenery::MeshBuilder& m, const Segment& s, float h, bool startPost, bool endPost) {
+void AddFence(scenery::MeshBuilder& m, scenery::MeshBuilder& wire, const Segment& s, float h, bool startPost,
+              bool endPost) {
   const float length = s.length();
   const int bays = std::max(1, static_cast<int>(std::ceil(length / FenceLine::kPostSpacing)));
   for (int k = startPost ? 0 : 1; k <= (endPost ? bays : bays - 1); ++k) {
     const float t = static_cast<float>(k) / static_cast<float>(bays);
     m.AddBox(s.At(t, h / 2 + 0.02f), Vec3(0.05f, h / 2 + 0.02f, 0.05f), s.yaw(), palette::kGalvanisedDark);
   }
-  // Rails between the posts, stopping short of the post faces so no faces share a plane.
+  // Two rails along the posts, and between them a see-through panel that reads as wire mesh.
   const float mid = length / 2;
-  for (const float y : {0.42f * h, 0.92f * h})
-    m.AddBox(s.At(0.5f, y), Vec3(0.03f, 0.04f, mid), s.yaw(), palette::kGalvanised);
-  // A thin mesh panel between the rails reads as wire from afar.
-  m.AddBox(s.At(0.5f, 0.58f * h), Vec3(0.01f, 0.3f * h, mid), s.yaw(), haul::Color{0.62f, 0.64f, 0.66f, 1});
+  for (const float y : {0.45f * h, 0.93f * h})
+    m.AddBox(s.At(0.5f, y), Vec3(0.035f, 0.05f, mid), s.yaw(), palette::kGalvanised);
+  wire.AddBox(s.At(0.5f, 0.5f * h + 0.05f), Vec3(0.008f, 0.43f * h, mid), s.yaw(), palette::kGalvanised);
 }
 
 void AddWall(scenery::MeshBuilder& m, const Segment& s, float h) {
@@ -73,6 +75,8 @@ void AddHedge(scenery::MeshBuilder& m, const Segment& s, float h, std::size_t se
     const float top = h * (1 + 0.05f * w);
     const haul::Color c = w > 0 ? palette::kHedge : palette::kHedgeLight;
     m.AddBox(s.At(t, top / 2), Vec3(0.45f, top / 2, half), s.yaw(), c);
+    // A softer crown on top, narrower and lighter, so the line does not read as a green wall.
+    m.AddBox(s.At(t, top + 0.07f), Vec3(0.36f, 0.07f, half * 0.8f), s.yaw(), palette::kHedgeLight);
   }
 }
 
@@ -121,16 +125,23 @@ void FenceLine::Awake() {
 void FenceLine::Build() {
   const scenery::GroundPath path = scenery::GroundPath::From(points, closed);
   scenery::BuiltParts looks(object(), "FenceMesh");
+  scenery::BuiltParts wires(object(), "FenceWire");
   scenery::BuiltParts solids(object(), "Fence");
-  if (!scenery::CheckPath(path, 0).empty()) return;
+  if (const std::string why = scenery::CheckPath(path, 0); !why.empty()) {
+    // Only code setting the fields itself gets here (the loader refuses such a line); one that
+    // has not given any points yet is still to come, not wrong.
+    if (!points.empty())
+      engine().log().Warning("FenceLine on \"" + object().Path() + "\": " + why + "; nothing built");
+    return;
+  }
   const float h = BuiltHeight();
 
-  scenery::MeshBuilder mesh;
+  scenery::MeshBuilder mesh, wire;
   for (std::size_t i = 0; i < path.SegmentCount(); ++i) {
     const Segment s{path.SegmentStart(i), path.SegmentEnd(i)};
     switch (style) {
       case Style::Fence:
-        AddFence(mesh, s, h, i == 0, !path.closed || i + 1 < path.SegmentCount());
+        AddFence(mesh, wire, s, h, i == 0, !path.closed || i + 1 < path.SegmentCount());
         break;
       case Style::Wall:
         AddWall(mesh, s, h);
@@ -167,6 +178,13 @@ void FenceLine::Build() {
   look.material = haul::Material{};
   look.castShadows = true;
   mesh.ApplyTo(look);
+  if (!wire.triangles().empty()) {
+    auto& panel = scenery::BuiltParts::Component<haul::RuntimeMesh>(wires.Next());
+    panel.material = haul::Material{};
+    panel.material.color = haul::Color{1, 1, 1, 0.35f};
+    panel.castShadows = false;
+    wire.ApplyTo(panel);
+  }
 }
 
 std::vector<Vec2> FenceLine::WorldPolygon() const {

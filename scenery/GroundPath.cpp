@@ -48,6 +48,14 @@ std::string CheckPath(const GroundPath& path, float halfWidth) {
   if (path.points.size() < need)
     return std::string(path.closed ? "a closed line" : "a line") + " needs at least " + std::to_string(need) +
            " points, got " + std::to_string(path.points.size());
+  if (path.points.size() > kMaxPoints)
+    return "a line has at most " + std::to_string(kMaxPoints) + " points, got " +
+           std::to_string(path.points.size());
+  if (const float length = path.Length(); !(length <= kMaxLength)) {
+    std::ostringstream s;
+    s << "a line is at most " << kMaxLength << " m long, this one " << length << " m";
+    return s.str();
+  }
   for (std::size_t i = 0; i < path.SegmentCount(); ++i)
     if (glm::distance(path.SegmentStart(i), path.SegmentEnd(i)) < kSamePoint)
       return "points " + std::to_string(i) + " and " + std::to_string((i + 1) % path.points.size()) +

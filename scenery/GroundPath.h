@@ -24,6 +24,11 @@ struct GroundPath {
   static GroundPath From(std::vector<haul::Vec2> points, bool closed);
 };
 
+// A path may have this many points and be this long, metres, at most: far more than any
+// level, and little enough that what is built along it (dashes, posts) stays small.
+inline constexpr std::size_t kMaxPoints = 4096;
+inline constexpr float kMaxLength = 20000;
+
 // Why `path` cannot be drawn as a band reaching `halfWidth` to either side; "" when it can.
 // Every segment must be long enough for the corners at its two ends to fit on it: a bend's
 // inner edge is cut short by halfWidth * tan(turn / 2), and more than the segment's length

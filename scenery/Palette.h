@@ -7,7 +7,6 @@
 namespace palette {
 
 inline constexpr haul::Color kAsphalt{0.30f, 0.30f, 0.32f, 1};
-inline constexpr haul::Color kAsphaltEdge{0.25f, 0.25f, 0.27f, 1};
 inline constexpr haul::Color kMarking{0.92f, 0.92f, 0.88f, 1};
 inline constexpr haul::Color kGalvanised{0.70f, 0.72f, 0.74f, 1};
 inline constexpr haul::Color kGalvanisedDark{0.55f, 0.57f, 0.60f, 1};
@@ -15,6 +14,5 @@ inline constexpr haul::Color kConcrete{0.78f, 0.76f, 0.70f, 1};
 inline constexpr haul::Color kConcreteDark{0.64f, 0.62f, 0.58f, 1};
 inline constexpr haul::Color kHedge{0.22f, 0.42f, 0.18f, 1};
 inline constexpr haul::Color kHedgeLight{0.30f, 0.50f, 0.22f, 1};
-inline constexpr haul::Color kHazard{0.95f, 0.82f, 0.30f, 1};
 
 }  // namespace palette

@@ -1,5 +1,8 @@
 #include "scenery/RoadPath.h"
 
+#include <string>
+
+#include <haul/core/Engine.h>
 #include <haul/core/SceneObject.h>
 #include <haul/render/RuntimeMesh.h>
 
@@ -36,7 +39,13 @@ void RoadPath::Build() {
   const scenery::GroundPath path = scenery::GroundPath::From(points, closed);
   scenery::BuiltParts surfaces(object(), "RoadSurface");
   scenery::BuiltParts markings(object(), "RoadMarkings");
-  if (!scenery::CheckPath(path, width / 2).empty()) return;
+  if (const std::string why = scenery::CheckPath(path, width / 2); !why.empty()) {
+    // Only code setting the fields itself gets here (the loader refuses such a line); one that
+    // has not given any points yet is still to come, not wrong.
+    if (!points.empty())
+      engine().log().Warning("RoadPath on \"" + object().Path() + "\": " + why + "; nothing built");
+    return;
+  }
   const float half = width / 2;
   const float y = kHeight + kLayerStep * static_cast<float>(layer);
 

@@ -202,6 +202,8 @@ TEST(RoadPath, BadFieldsAreRefusedWhereTheyAreWritten) {
        "the bends at points 1 and 2 are too sharp"},
       {"an unknown centre line", R"("points": [[0, 0], [0, 9]], "centreLine": "dotted")",
        "no value \"dotted\" in this enumeration"},
+      {"too long", R"("points": [[0, 0], [0, 9000], [9000, 9000], [9000, 0]], "closed": true)",
+       "a line is at most 20000 m long, this one 36000 m"},
       {"a layer too high", R"("points": [[0, 0], [0, 9]], "layer": 5)", "5 is out of range [0, 4]"},
   };
   for (const Case& c : cases) {
