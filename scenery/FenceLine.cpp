@@ -128,8 +128,10 @@ void FenceLine::Build() {
   scenery::BuiltParts wires(object(), "FenceWire");
   scenery::BuiltParts solids(object(), "Fence");
   if (const std::string why = scenery::CheckPath(path, 0); !why.empty()) {
-    // Only code changing the fields after loading gets here: the loader refuses such a line.
-    engine().log().Warning("FenceLine on \"" + object().Path() + "\": " + why + "; nothing built");
+    // Only code setting the fields itself gets here (the loader refuses such a line); one that
+    // has not given any points yet is still to come, not wrong.
+    if (!points.empty())
+      engine().log().Warning("FenceLine on \"" + object().Path() + "\": " + why + "; nothing built");
     return;
   }
   const float h = BuiltHeight();

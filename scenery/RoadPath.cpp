@@ -40,8 +40,10 @@ void RoadPath::Build() {
   scenery::BuiltParts surfaces(object(), "RoadSurface");
   scenery::BuiltParts markings(object(), "RoadMarkings");
   if (const std::string why = scenery::CheckPath(path, width / 2); !why.empty()) {
-    // Only code changing the fields after loading gets here: the loader refuses such a line.
-    engine().log().Warning("RoadPath on \"" + object().Path() + "\": " + why + "; nothing built");
+    // Only code setting the fields itself gets here (the loader refuses such a line); one that
+    // has not given any points yet is still to come, not wrong.
+    if (!points.empty())
+      engine().log().Warning("RoadPath on \"" + object().Path() + "\": " + why + "; nothing built");
     return;
   }
   const float half = width / 2;
