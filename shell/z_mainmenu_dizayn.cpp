@@ -55,6 +55,11 @@ void z_mainmenu_dizayn::Fields(haul::FieldTable<z_mainmenu_dizayn>& t) {
   t.Enum("tipoBoton", &z_mainmenu_dizayn::tipoBoton, SlotNames());
 }
 
+void z_mainmenu_dizayn::Awake() {
+  if (!object().GetComponent<haul::ScreenPicture>())
+    engine().log().Warning("z_mainmenu_dizayn on \"" + object().Path() + "\": no screen picture to place");
+}
+
 void z_mainmenu_dizayn::Update() {
   auto* picture = object().GetComponent<haul::ScreenPicture>();
   if (!picture) return;

@@ -74,5 +74,6 @@ class z_mainmenu_dizayn : public haul::BehaviourOf<z_mainmenu_dizayn> {
 
   static void Fields(haul::FieldTable<z_mainmenu_dizayn>& t);
 
+  void Awake() override;
   void Update() override;
 };

@@ -96,7 +96,11 @@ TEST(LevelSelectLayout, SlotsAreReadByNameOrNumberAndUnknownOnesAreRefused) {
     {"name": "b", "components": [{"type": "z_mainmenu_dizayn", "tipoBoton": "y23"}]}]})"));
   EXPECT_EQ(w.Get<z_mainmenu_dizayn>("a").tipoBoton, level::lsonraki);
   EXPECT_EQ(w.Get<z_mainmenu_dizayn>("b").tipoBoton, level::y23);
-  w.Run(1);  // no picture beside them: nothing to place
+  w.Run(1);  // no picture beside them: nothing to place, and the scene's maker hears of it
+  int warnings = 0;
+  for (const auto& line : w.log().lines())
+    warnings += line.find("no screen picture to place") != std::string::npos;
+  EXPECT_EQ(warnings, 2);
 
   for (const char* bad : {R"("l24")", "47", R"("lSonraki")"}) {
     SCOPED_TRACE(bad);
