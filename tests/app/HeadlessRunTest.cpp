@@ -318,9 +318,10 @@ std::string Middle(const nlohmann::json& rect) {
          std::to_string(static_cast<int>(at(1) + at(3) / 2));
 }
 
-// A phone's first start: the game opens where the settings say, a tap on a flag at the place
-// the report gives for it chooses the language for good, and a tap on play at its place on the
-// entry page leaves for the level selection.
+// A phone's first start: the game opens where the settings say, with the logo, then the
+// first-run language page; a tap on a flag at the place the report gives for it chooses the
+// language for good, and a tap on play at its place on the entry page leaves for the level
+// selection.
 TEST(HeadlessRun, AFreshInstallationChoosesALanguageAndGoesOnToPlay) {
   const std::vector<std::string> run = {"--headless", "--platform", "android",
                                         "--prefs",    ":memory:",   "--report"};
@@ -328,7 +329,10 @@ TEST(HeadlessRun, AFreshInstallationChoosesALanguageAndGoesOnToPlay) {
     more.insert(more.begin(), run.begin(), run.end());
     return Haul(more);
   };
-  const RunResult first = with({"--frames", "2"});
+  const RunResult opening = with({"--frames", "2"});
+  ASSERT_EQ(opening.code, 0) << opening.err;
+  EXPECT_EQ(opening.report["scene"], "splash");
+  const RunResult first = with({"--frames", "130"});  // the logo stays two seconds
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_EQ(first.report["scene"], "dilsecimiilk");
   EXPECT_TRUE(first.report["prefs"].empty());
@@ -338,15 +342,15 @@ TEST(HeadlessRun, AFreshInstallationChoosesALanguageAndGoesOnToPlay) {
   ASSERT_FALSE(flag.empty()) << first.report["gui"].dump();
 
   const auto script = TempFile("first-start.txt");
-  std::ofstream(script) << "2 touch 1 began " << flag << "\n3 touch 1 ended " << flag << "\n";
-  const RunResult chosen = with({"--input", script.string(), "--frames", "8"});
+  std::ofstream(script) << "130 touch 1 began " << flag << "\n131 touch 1 ended " << flag << "\n";
+  const RunResult chosen = with({"--input", script.string(), "--frames", "136"});
   ASSERT_EQ(chosen.code, 0) << chosen.err;
   EXPECT_EQ(chosen.report["scene"], "girissayfasieng");
   EXPECT_EQ(chosen.report["prefs"], (nlohmann::json{{"dil", "eng"}, {"dildurum", "1"}}));
   const std::string play = Middle(chosen.report["pictures"]["Menu/Play"]["rect"]);
 
   std::ofstream(script, std::ios::app)
-      << "10 touch 2 began " << play << "\n11 touch 2 ended " << play << "\n";
+      << "140 touch 2 began " << play << "\n141 touch 2 ended " << play << "\n";
   const RunResult played = with({"--input", script.string()});
   ASSERT_EQ(played.code, 0) << played.err;
   if (std::filesystem::exists(GameServices::SourceAssets() + "/scenes/main_menu.json")) {

@@ -53,7 +53,7 @@ TEST(Install, TheInstalledGameRunsOnItsOwnData) {
   const nlohmann::json report = nlohmann::json::parse(
       run.output.substr(lastLine == std::string::npos ? 0 : lastLine + 1), nullptr, false);
   ASSERT_TRUE(report.is_object()) << run.output;
-  EXPECT_EQ(report["scene"], "dilsecimiilk") << "the first-run language page";
+  EXPECT_EQ(report["scene"], "splash") << "the logo, before the first-run language page";
   EXPECT_EQ(report["frames"], 30);
   bool found = false;
   for (const auto& line : report["log"]) {
