@@ -85,8 +85,10 @@ TEST(BotonesResultado, EachKindTakesItsShareOfTheScreen) {
 
 class ResultButtons : public ::testing::Test {
  protected:
+  // The bench is named after no shipped level, so a restart finds no scene file of that name
+  // and stays on the bench.
   void SetUp() override {
-    ASSERT_TRUE(w.LoadText(Panel(), "level_7")) << w.loader().lastError();
+    ASSERT_TRUE(w.LoadText(Panel(), "level_97")) << w.loader().lastError();
     w.Run(1);
   }
   // A frame with these touches; the scene change it asks for is read before the next frame.
@@ -110,7 +112,7 @@ TEST_F(ResultButtons, RestartCountsAttemptsAndTheOthersStartAgainFromOne) {
     k_LevelManager::gameEnded = true;
     Touches({Touch{1, On("repetir"), {}, TouchPhase::Began}});
     EXPECT_FALSE(k_LevelManager::gameEnded);
-    EXPECT_EQ(w.engine().pendingScene(), "level_7") << "the same level again";
+    EXPECT_EQ(w.engine().pendingScene(), "level_97") << "the same level again";
   }
   EXPECT_EQ(Attempts(), 4);
   EXPECT_TRUE(w.Object("Advert").activeSelf()) << "the advertisement trigger is shown on the way out";
@@ -129,7 +131,7 @@ TEST_F(ResultButtons, NextAndMenuStartTheCounterAgainFromOne) {
   EXPECT_TRUE(w.Object("Advert").activeSelf());
 
   TestWorld menu;
-  ASSERT_TRUE(menu.LoadText(Panel(), "level_7"));
+  ASSERT_TRUE(menu.LoadText(Panel(), "level_97"));
   menu.Run(1);
   menu.prefs().SetInt("carpma", 6);
   InputSnapshot s;
@@ -163,7 +165,7 @@ TEST_F(ResultButtons, TheEditorsMouseLeavesTheCounterAlone) {
   s.touches = {Touch{1, On("menu"), {}, TouchPhase::Began}};  // not read in the editor
   w.engine().RunFrame(1.0f / 60, s);
   EXPECT_EQ(Attempts(), 3);
-  EXPECT_EQ(w.engine().pendingScene(), "level_7");
+  EXPECT_EQ(w.engine().pendingScene(), "level_97");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "haul/physics/CapsuleCollider.h"
+#include "haul/physics/CylinderCollider.h"
 #include "haul/physics/Physics.h"
 #include "haul/physics/PhysicsWorld.h"
 #include "haul/physics/WheelCollider.h"
@@ -65,6 +67,57 @@ TEST(RaycastTest, DebugLinesShowCollidersAndWheelRays) {
   for (const auto& l : lines)
     ray = ray || (glm::length(l.from - Vec3(0, 3, 0)) < 1e-4f && glm::length(l.to - Vec3(0, 2, 0)) < 1e-4f);
   EXPECT_TRUE(ray);
+}
+
+}  // namespace
+}  // namespace haul::testing
+
+namespace haul::testing {
+namespace {
+
+// Posts, poles and barrels are cylinders and capsules scaled thin and tall (or flat): their
+// round section follows the two scales across the axis and their length the one along it.
+TEST(RaycastTest, ScaledCylindersAndCapsulesKeepTheirProportions) {
+  struct Case {
+    const char* what;
+    bool capsule;
+    ColliderAxis axis;
+    Vec3 scale;
+    Vec3 origin, direction;
+    float distance;  // to the surface; 0: the ray misses
+  };
+  const Case cases[] = {
+      // A 7 m lamp post 0.16 m thick: hit 0.08 m from its axis, and a ray 0.5 m off misses.
+      {"post from the side", false, ColliderAxis::Y, Vec3(0.16f, 3.5f, 0.16f), Vec3(5, 1, 0), Vec3(-1, 0, 0),
+       4.92f},
+      {"post, half a metre off", false, ColliderAxis::Y, Vec3(0.16f, 3.5f, 0.16f), Vec3(5, 1, 0.5f),
+       Vec3(-1, 0, 0), 0},
+      {"post from above", false, ColliderAxis::Y, Vec3(0.16f, 3.5f, 0.16f), Vec3(0, 10, 0), Vec3(0, -1, 0),
+       6.5f},
+      {"flat drum along x", false, ColliderAxis::X, Vec3(0.2f, 2, 1), Vec3(0, 10, 0), Vec3(0, -1, 0), 9},
+      {"thin capsule", true, ColliderAxis::Y, Vec3(0.2f, 3, 0.2f), Vec3(5, 0, 0), Vec3(-1, 0, 0), 4.9f},
+      {"thin capsule, from above", true, ColliderAxis::Y, Vec3(0.2f, 3, 0.2f), Vec3(0, 10, 0), Vec3(0, -1, 0),
+       7},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    SceneObject* o = w.engine().CreateObject("Post");
+    o->transform().localScale = c.scale;
+    if (c.capsule) {
+      auto* k = o->AddComponent<CapsuleCollider>();
+      k->direction = c.axis;
+    } else {
+      auto* k = o->AddComponent<CylinderCollider>();
+      k->direction = c.axis;
+    }
+    Steps(w, 1);
+    RaycastHit hit;
+    const bool any = Physics::Raycast(w.engine(), c.origin, c.direction, 100, hit, false);
+    ASSERT_EQ(any, c.distance > 0) << c.what;
+    if (any) {
+      EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,8 +30,18 @@ namespace {
 // mismatch between its build and ours would corrupt every object it hands back.
 static_assert(sizeof(btScalar) == 4, "the physics library is built in single precision");
 
+// A capsule or cylinder stretches along its axis by that axis's scale, and its round section
+// by the larger of the other two: a post scaled thin and tall stays a thin, tall post (taking
+// the largest scale of all for the radius made a 7 m lamp post 3.5 m thick).
+std::pair<float, float> AxialAndRadialScale(ColliderAxis axis, Vec3 scale) {
+  const Vec3 s = glm::abs(scale);
+  if (axis == ColliderAxis::X) return {s.x, std::max(s.y, s.z)};
+  if (axis == ColliderAxis::Z) return {s.z, std::max(s.x, s.y)};
+  return {s.y, std::max(s.x, s.z)};
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
-  const float maxScale = std::max(scale.x, std::max(scale.y, scale.z));
+  const float maxScale = std::max(std::abs(scale.x), std::max(std::abs(scale.y), std::abs(scale.z)));
   switch (c.shape()) {
     case Collider::Shape::Box: {
       const Vec3 half = glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f;
@@ -41,16 +52,18 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
           std::max(0.005f, std::abs(static_cast<const SphereCollider&>(c).radius) * maxScale));
     case Collider::Shape::Capsule: {
       const auto& k = static_cast<const CapsuleCollider&>(c);
-      const float r = std::max(0.005f, std::abs(k.radius) * maxScale);
-      const float h = std::max(0.0f, std::abs(k.height) * maxScale - 2 * r);
+      const auto [axial, radial] = AxialAndRadialScale(k.direction, scale);
+      const float r = std::max(0.005f, std::abs(k.radius) * radial);
+      const float h = std::max(0.0f, std::abs(k.height) * axial - 2 * r);
       if (k.direction == ColliderAxis::X) return std::make_unique<btCapsuleShapeX>(r, h);
       if (k.direction == ColliderAxis::Z) return std::make_unique<btCapsuleShapeZ>(r, h);
       return std::make_unique<btCapsuleShape>(r, h);
     }
     case Collider::Shape::Cylinder: {
       const auto& k = static_cast<const CylinderCollider&>(c);
-      const float r = std::max(0.005f, std::abs(k.radius) * maxScale);
-      const float h = std::max(0.005f, std::abs(k.height) * maxScale * 0.5f);
+      const auto [axial, radial] = AxialAndRadialScale(k.direction, scale);
+      const float r = std::max(0.005f, std::abs(k.radius) * radial);
+      const float h = std::max(0.005f, std::abs(k.height) * axial * 0.5f);
       if (k.direction == ColliderAxis::X) return std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
       if (k.direction == ColliderAxis::Z) return std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
       return std::make_unique<btCylinderShape>(btVector3(r, h, r));
