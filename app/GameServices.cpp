@@ -4,6 +4,8 @@
 
 #include "app/ComponentCatalog.h"
 #include "haul/web/DesktopUrlOpener.h"
+#include "shell/tanitim.h"
+#include "shell/z_kamyonindir.h"
 
 #ifndef HAUL_SOURCE_ASSETS
 #define HAUL_SOURCE_ASSETS "assets"
@@ -23,6 +25,9 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
     resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
 #endif
   settings_ = GameSettings::Read(resources_.root() / "settings.json", log_);
+  // The menus' store links are the build's to choose; the behaviours only know their class.
+  tanitim::productId = settings_.introProductId;
+  z_kamyonindir::productId = settings_.storeButtonProductId;
   prefs_ = PreferenceStore::Open(settings.prefs, log_);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);

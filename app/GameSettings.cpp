@@ -32,6 +32,13 @@ class Reader {
       return Refuse(name, "an https link (" + reason + ")", *it);
     out = it->get<std::string>();
   }
+  void PackageId(const char* name, std::string& out) {
+    const auto it = Find(name);
+    if (it == settings_.end()) return;
+    if (!it->is_string() || !UrlPolicy::IsPackageId(it->get_ref<const std::string&>()))
+      return Refuse(name, "a store id (letters, digits, \".\" and \"_\")", *it);
+    out = it->get<std::string>();
+  }
   void Flag(const char* name, bool& out) {
     const auto it = Find(name);
     if (it == settings_.end()) return;
@@ -89,6 +96,8 @@ GameSettings GameSettings::Read(const std::filesystem::path& file, Log& log) {
   r.Seconds("adLoadSeconds", s.adLoadSeconds, kLongestLoad);
   r.Text("houseAdLink", s.houseAdLink, true);
   r.HttpsLink("storeDetailsPrefix", s.storeDetailsPrefix);
+  r.PackageId("introProductId", s.introProductId);
+  r.PackageId("storeButtonProductId", s.storeButtonProductId);
   r.ReportUnknown();
   return s;
 }

@@ -22,6 +22,10 @@ struct GameSettings {
   // The store's web page for a package, less the package id: where a market://details?id=X
   // link goes on a desktop. Must itself be an https link.
   std::string storeDetailsPrefix{UrlPolicy::kDefaultStoreDetailsPrefix};
+  // Store ids of the other games the menus promote, opened as market://details?id= links:
+  // the intro's poster and the store button's.
+  std::string introProductId = "example.haul.mountainpass";
+  std::string storeButtonProductId = "example.haul.citycargo";
 
   static GameSettings Read(const std::filesystem::path& file, Log& log);
 };

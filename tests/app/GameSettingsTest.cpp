@@ -22,7 +22,8 @@ TEST(GameSettings, AFileSetsWhatItNames) {
   Log log(false);
   const GameSettings s = ReadText(R"({"firstScene": "loading", "interstitialAdUnitId": "unit-7",
     "bannerPublisherId": "pub-3", "ads": false, "adLoadSeconds": 0.25, "houseAdLink": "",
-    "storeDetailsPrefix": "https://store.test/app?id="})",
+    "storeDetailsPrefix": "https://store.test/app?id=", "introProductId": "com.maker.trucks2",
+    "storeButtonProductId": "com.maker.cargo_3"})",
                                   log);
   EXPECT_EQ(s.firstScene, "loading");
   EXPECT_EQ(s.interstitialAdUnitId, "unit-7");
@@ -31,6 +32,8 @@ TEST(GameSettings, AFileSetsWhatItNames) {
   EXPECT_FLOAT_EQ(s.adLoadSeconds, 0.25f);
   EXPECT_EQ(s.houseAdLink, "");
   EXPECT_EQ(s.storeDetailsPrefix, "https://store.test/app?id=");
+  EXPECT_EQ(s.introProductId, "com.maker.trucks2");
+  EXPECT_EQ(s.storeButtonProductId, "com.maker.cargo_3");
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -53,6 +56,10 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
                 "\"storeDetailsPrefix\" needs an https link (the scheme \"http:\" is not https:)"},
            Case{R"({"storeDetailsPrefix": 7})",
                 "\"storeDetailsPrefix\" needs an https link (it is not a text), not 7"},
+           // A store id goes into a link: nothing that could make it another one.
+           Case{R"({"introProductId": "com.x&id=evil"})", "\"introProductId\" needs a store id"},
+           Case{R"({"storeButtonProductId": ""})", "\"storeButtonProductId\" needs a store id"},
+           Case{R"({"storeButtonProductId": 12})", "\"storeButtonProductId\" needs a store id"},
        }) {
     SCOPED_TRACE(c.text);
     Log log(false);
@@ -62,6 +69,8 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
     EXPECT_EQ(s.ads, defaults.ads);
     EXPECT_EQ(s.adLoadSeconds, defaults.adLoadSeconds);
     EXPECT_EQ(s.storeDetailsPrefix, defaults.storeDetailsPrefix);
+    EXPECT_EQ(s.introProductId, defaults.introProductId);
+    EXPECT_EQ(s.storeButtonProductId, defaults.storeButtonProductId);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
   }
