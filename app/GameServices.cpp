@@ -5,6 +5,8 @@
 #include "app/ComponentCatalog.h"
 #include "haul/web/DesktopUrlOpener.h"
 #include "shell/ShellBehaviours.h"
+#include "shell/tanitim.h"
+#include "shell/z_kamyonindir.h"
 
 #ifndef HAUL_SOURCE_ASSETS
 #define HAUL_SOURCE_ASSETS "assets"
@@ -25,6 +27,9 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
 #endif
   settings_ = GameSettings::Read(resources_.root() / "settings.json", log_);
   SetShellLinks(settings_.links);
+  // The menus' store links are the build's to choose; the behaviours only know their class.
+  tanitim::productId = settings_.introProductId;
+  z_kamyonindir::productId = settings_.storeButtonProductId;
   prefs_ = PreferenceStore::Open(settings.prefs, log_);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);

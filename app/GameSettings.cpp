@@ -61,7 +61,7 @@ class Reader {
     const auto it = Find(name);
     if (it == settings_.end()) return;
     if (!it->is_string() || !UrlPolicy::IsPackageId(it->get_ref<const std::string&>()))
-      return Refuse(name, "a store package id (letters, digits, \".\" and \"_\")", *it);
+      return Refuse(name, "a store id (letters, digits, \".\" and \"_\")", *it);
     out = it->get<std::string>();
   }
   void Flag(const char* name, bool& out) {
@@ -127,6 +127,8 @@ GameSettings GameSettings::Read(const std::filesystem::path& file, Log& log) {
   r.HttpsLink("privacyPolicyPage", s.links.privacyPolicyPage);
   r.HttpsLink("moreGamesPage", s.links.moreGamesPage);
   r.PackageId("otherGameId", s.links.otherGameId);
+  r.PackageId("introProductId", s.introProductId);
+  r.PackageId("storeButtonProductId", s.storeButtonProductId);
   r.ReportUnknown();
   return s;
 }

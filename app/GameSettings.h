@@ -27,6 +27,10 @@ struct GameSettings {
   // be https links, the social app's link a link of that app's own scheme, the game a store
   // package id.
   ShellLinks links;
+  // Store ids of the other games the menus promote, opened as market://details?id= links:
+  // the intro's poster and the store button's.
+  std::string introProductId = "example.haul.mountainpass";
+  std::string storeButtonProductId = "example.haul.citycargo";
 
   static GameSettings Read(const std::filesystem::path& file, Log& log);
 };

@@ -9,7 +9,10 @@
 #include "shell/k_dilsecimi.h"
 #include "shell/k_dilsecimiilk.h"
 #include "shell/k_girissayfasi.h"
+#include "shell/k_yaziyaz.h"
+#include "shell/tanitim.h"
 #include "shell/z_anasayfa.h"
+#include "shell/z_kamyonindir.h"
 #include "shell/z_mainmenu_dizayn.h"
 #include "shell/z_oncekki.h"
 #include "shell/z_sonraki.h"
@@ -28,6 +31,9 @@ void RegisterShellBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_girissayfasi>("k_girissayfasi");
   registry.Register<k_cikis>("k_cikis");
   registry.Register<z_anasayfa>("z_anasayfa");
+  registry.Register<k_yaziyaz>("k_yaziyaz");
+  registry.Register<tanitim>("tanitim");
+  registry.Register<z_kamyonindir>("z_kamyonindir");
 }
 
 void ResetShellClassValues() {
@@ -44,4 +50,6 @@ void SetShellLinks(const ShellLinks& links) {
   z_anasayfa::privacyPolicyPage = links.privacyPolicyPage;
   z_anasayfa::moreGamesPage = links.moreGamesPage;
   z_anasayfa::otherGameId = links.otherGameId;
+  tanitim::ResetClassValues();
+  z_kamyonindir::ResetClassValues();
 }

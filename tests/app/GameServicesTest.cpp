@@ -11,6 +11,8 @@
 #include "haul/web/HeadlessUrlOpener.h"
 #include "level/k_LevelManager.h"
 #include "shell/k_GameManager.h"
+#include "shell/tanitim.h"
+#include "shell/z_kamyonindir.h"
 #include "support/TestWorld.h"
 #include "support/WrittenAssets.h"
 
@@ -57,6 +59,20 @@ TEST(GameServices, OnlyAPlayersWindowRunStartsTheDesktopsOpener) {
     }
     EXPECT_EQ(game.engine().urlPolicy().storeDetailsPrefix(), "https://store.test/app?id=");
   }
+}
+
+TEST(GameServices, TheGamesTheMenusPromoteAreTheSettingsOfTheRun) {
+  const haul::testing::WrittenAssets assets;
+  std::ofstream(std::filesystem::path(assets.root()) / "settings.json")
+      << R"({"introProductId": "com.maker.one", "storeButtonProductId": "com.maker.two"})";
+  {
+    haul::testing::TestWorld w(assets.root());
+    EXPECT_EQ(tanitim::productId, "com.maker.one");
+    EXPECT_EQ(z_kamyonindir::productId, "com.maker.two");
+  }
+  haul::testing::TestWorld shipped;
+  EXPECT_EQ(tanitim::productId, "example.haul.mountainpass");
+  EXPECT_EQ(z_kamyonindir::productId, "example.haul.citycargo");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(GameSettings, AFileSetsWhatItNames) {
     "storeDetailsPrefix": "https://store.test/app?id=", "storeDeveloperPage": "https://store.test/dev?id=9",
     "socialPageAppLink": "chat://page/42", "socialPage": "https://social.test/maker",
     "privacyPolicyPage": "https://maker.test/privacy", "moreGamesPage": "https://store.test/dev?id=10",
-    "otherGameId": "test.maker.other_game"})",
+    "otherGameId": "test.maker.other_game", "introProductId": "com.maker.trucks2",
+    "storeButtonProductId": "com.maker.cargo_3"})",
                                   log);
   EXPECT_EQ(s.firstScene, "loading");
   EXPECT_EQ(s.interstitialAdUnitId, "unit-7");
@@ -40,6 +41,8 @@ TEST(GameSettings, AFileSetsWhatItNames) {
                                  .privacyPolicyPage = "https://maker.test/privacy",
                                  .moreGamesPage = "https://store.test/dev?id=10",
                                  .otherGameId = "test.maker.other_game"}));
+  EXPECT_EQ(s.introProductId, "com.maker.trucks2");
+  EXPECT_EQ(s.storeButtonProductId, "com.maker.cargo_3");
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -72,8 +75,12 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
            Case{R"({"socialPageAppLink": "page/42"})", "\"socialPageAppLink\" needs a link"},
            Case{R"({"socialPageAppLink": "-x://page"})", "\"socialPageAppLink\" needs a link"},
            Case{R"({"socialPageAppLink": "chat://"})", "\"socialPageAppLink\" needs a link"},
-           Case{R"({"otherGameId": "a/b"})", "\"otherGameId\" needs a store package id"},
-           Case{R"({"otherGameId": "x&id=y"})", "\"otherGameId\" needs a store package id"},
+           Case{R"({"otherGameId": "a/b"})", "\"otherGameId\" needs a store id"},
+           Case{R"({"otherGameId": "x&id=y"})", "\"otherGameId\" needs a store id"},
+           // A store id goes into a link: nothing that could make it another one.
+           Case{R"({"introProductId": "com.x&id=evil"})", "\"introProductId\" needs a store id"},
+           Case{R"({"storeButtonProductId": ""})", "\"storeButtonProductId\" needs a store id"},
+           Case{R"({"storeButtonProductId": 12})", "\"storeButtonProductId\" needs a store id"},
        }) {
     SCOPED_TRACE(c.text);
     Log log(false);
@@ -84,6 +91,8 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
     EXPECT_EQ(s.adLoadSeconds, defaults.adLoadSeconds);
     EXPECT_EQ(s.storeDetailsPrefix, defaults.storeDetailsPrefix);
     EXPECT_EQ(s.links, defaults.links);
+    EXPECT_EQ(s.introProductId, defaults.introProductId);
+    EXPECT_EQ(s.storeButtonProductId, defaults.storeButtonProductId);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
   }

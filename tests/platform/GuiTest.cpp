@@ -205,6 +205,20 @@ TEST(Gui, TextFieldEditsWholeTurkishLettersAtTheCaret) {
   EXPECT_EQ(text, std::string(300, 'a') + "ğğğ") << "no length limit";
 }
 
+TEST(Gui, CountsCharactersAsAPlayerDoes) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0},
+      {"Baba Yorgun", 11},
+      {"ĞÜŞİÖÇğüşıöçI", 13},                // two bytes a letter
+      {"\xE2\x82\xAC\xF0\x9F\x9A\x9A", 2},  // a euro sign and a truck: three and four bytes
+      {"K\xF6ln", 4},                       // a byte of another encoding counts as a letter of its own
+      {"ab\xC4", 3},                        // and so does a letter cut short
+      {"\xE2\x82", 2},
+      {"\xC0\xAF", 2},  // an overlong form is two stray bytes
+  };
+  for (const auto& [text, count] : cases) EXPECT_EQ(CharacterCount(text), count) << text;
+}
+
 TEST(Gui, FocusFollowsPressesAndNamesAndOnlyTheFocusedFieldTypes) {
   Gui gui;
   std::string first = "ad", second = "soyad";

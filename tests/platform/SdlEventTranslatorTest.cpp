@@ -101,5 +101,21 @@ TEST(SdlEventTranslator, KeysBackKeyFocusLossAndQuit) {
   EXPECT_FALSE(t.Translate(quit, out));
 }
 
+TEST(SdlEventTranslator, TypedTextArrivesWholeAndBackspaceAsAKey) {
+  // A keyboard sends the keys and the text they make apart; Turkish letters come as UTF-8.
+  SdlEventTranslator t;
+  std::vector<InputEvent> out;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "ğŞ", sizeof text.text.text);
+  t.Translate(text, out);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_BACKSPACE;
+  t.Translate(key, out);
+  EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::TextEvent("ğŞ"),
+                                          InputEvent::KeyEvent(Key::Backspace, true)}));
+}
+
 }  // namespace
 }  // namespace haul

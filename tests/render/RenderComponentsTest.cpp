@@ -1,10 +1,12 @@
 // The drawing components as plain data, with no window: materials as scene files write them,
-// particles that live on game time, run-time meshes that say when they do not fit together.
+// particles that live on game time, run-time meshes that say when they do not fit together,
+// world texts that keep to their widest line.
 #include <gtest/gtest.h>
 
 #include "haul/render/MeshRenderer.h"
 #include "haul/render/ParticleEmitter.h"
 #include "haul/render/RuntimeMesh.h"
+#include "haul/render/WorldText.h"
 #include "support/TestWorld.h"
 
 namespace haul::testing {
@@ -106,6 +108,34 @@ TEST(RuntimeMesh, CountsChangesAndSaysWhenItsListsDoNotFit) {
   }
   mesh.Clear();
   EXPECT_TRUE(mesh.Valid()) << "an empty mesh fits, and draws nothing";
+}
+
+TEST(WorldText, ALineLongerThanItsWidestIsDrawnSmallerInItsOwnShape) {
+  WorldText t;
+  t.fontSize = 48;
+  t.characterSize = 0.006f;  // a 48-pixel line stands 0.288 m
+  struct Case {
+    float maxWidth;
+    int glyphPixels, linePixels;
+    float metresPerPixel;
+  };
+  const Case cases[] = {
+      {0, 48, 1000, 0.006f},      // no limit
+      {2.2f, 48, 300, 0.006f},    // 1.8 m: fits
+      {2.2f, 48, 500, 0.0044f},   // 3 m: down to 2.2 m, glyphs shrinking alike both ways
+      {2.2f, 96, 1000, 0.0022f},  // glyphs drawn at twice the size: the same 2.2 m
+      {2.2f, 48, 0, 0.006f},      // nothing to draw
+  };
+  for (const Case& c : cases) {
+    t.maxWidth = c.maxWidth;
+    EXPECT_FLOAT_EQ(t.MetresPerPixel(c.glyphPixels, c.linePixels), c.metresPerPixel)
+        << c.maxWidth << " " << c.glyphPixels << " " << c.linePixels;
+  }
+
+  TestWorld world;
+  EXPECT_FALSE(world.LoadText(R"({"objects": [{"name": "Panel", "components": [{"type": "WorldText",
+      "maxWidth": -1}]}]})"));
+  EXPECT_NE(world.loader().lastError().find("maxWidth"), std::string::npos) << world.loader().lastError();
 }
 
 }  // namespace

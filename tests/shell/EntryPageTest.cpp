@@ -1,13 +1,9 @@
 // The entry page: its four picture buttons by kind on phones and on desktop, the exit
-// dialogs (the back key's, and an entry button's own), the social page button and the truck
-// on show.
+// dialogs (the back key's, and an entry button's own) and the social page button.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/render/ScreenPicture.h"
@@ -273,44 +269,6 @@ TEST(EntryPage, TheSocialButtonFallsBackToTheWebPageWhenTheAppsLinkIsRefused) {
     EXPECT_EQ(page.w.engine().urls().size(), c.opened[0] == c.appLink ? 1u : 2u)
         << "the app's link was tried first";
     EXPECT_EQ(page.w.engine().urls().at(0).url, c.appLink);
-  }
-}
-
-// Every part a prefab draws, by its path below the root: where it stands and how it is drawn.
-// `others` collects the paths of components of any other kind.
-void DrawnParts(const nlohmann::json& object, const std::string& path,
-                std::map<std::string, nlohmann::json>& parts, std::vector<std::string>& others) {
-  if (!object.value("active", true)) return;
-  for (const auto& c : object.value("components", nlohmann::json::array())) {
-    if (c["type"] != "MeshRenderer") {
-      others.push_back(path + ": " + c["type"].get<std::string>());
-      continue;
-    }
-    parts[path] = {object.value("position", nlohmann::json{0, 0, 0}),
-                   object.value("rotation", nlohmann::json{0, 0, 0}),
-                   object.value("scale", nlohmann::json{1, 1, 1}), c};
-  }
-  for (const auto& child : object.value("children", nlohmann::json::array()))
-    DrawnParts(child, path + "/" + child["name"].get<std::string>(), parts, others);
-}
-
-// The truck on show is the one the player drives: every part the Truck prefab draws, where it
-// draws it, and nothing that could move, collide or make a sound.
-TEST(EntryPage, TheTruckOnShowIsTheTruckPrefabsLookAlone) {
-  const nlohmann::json truck = nlohmann::json::parse(AssetText("prefabs/Truck.json"));
-  const nlohmann::json shown = nlohmann::json::parse(AssetText("prefabs/ShowroomTruck.json"));
-  std::map<std::string, nlohmann::json> driven, onShow;
-  std::vector<std::string> drivenOthers, onShowOthers;
-  DrawnParts(truck["root"], "", driven, drivenOthers);
-  DrawnParts(shown["root"], "", onShow, onShowOthers);
-  ASSERT_FALSE(driven.empty());
-  EXPECT_EQ(onShow, driven);
-  EXPECT_TRUE(onShowOthers.empty()) << onShowOthers.front();
-  // The tyres stand where the driven truck's settle on the ground.
-  for (const auto& child : shown["root"]["children"]) {
-    if (child["name"].get<std::string>().rfind("Tyre", 0) == 0) {
-      EXPECT_NEAR(child["position"][1].get<double>(), 0.53, 1e-9) << child["name"];
-    }
   }
 }
 

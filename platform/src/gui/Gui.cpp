@@ -83,6 +83,12 @@ std::size_t FitCaret(std::string_view s, int caret) {
 
 }  // namespace
 
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) i += std::max<std::size_t>(1, CharacterLength(text, i));
+  return count;
+}
+
 bool Gui::ControlId::Matches(const ControlId& drawn) const {
   if (!name.empty() || !drawn.name.empty()) return name == drawn.name;
   return kind == drawn.kind && ordinal == drawn.ordinal && (label == drawn.label || rect == drawn.rect);

@@ -180,8 +180,7 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     const int pixels = std::clamp(t->fontSize, 8, 256);
     const TextImage* image = texts_.Get(t->text, pixels, false, 0, TextBlockAlign::Center, true);
     if (!image) continue;
-    const float metresPerPixel =
-        t->characterSize * static_cast<float>(t->fontSize) / static_cast<float>(pixels);
+    const float metresPerPixel = t->MetresPerPixel(pixels, image->width);
     Item item;
     item.mesh = primitives_[static_cast<std::size_t>(PrimitiveShape::Quad)].get();
     item.instance.model = glm::scale(t->transform().LocalToWorld(),

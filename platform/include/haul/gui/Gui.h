@@ -14,6 +14,11 @@
 
 namespace haul {
 
+// How many characters a text holds as a player counts them: one for every well-formed UTF-8
+// sequence, and one for every byte that starts none (text from elsewhere may be broken).
+// "ĞÜŞ" is three, although it takes six bytes.
+std::size_t CharacterCount(std::string_view text);
+
 // The immediate-mode GUI that behaviours call from OnGUI. Coordinates are pixels from the top
 // left, y down. Every control appends one command to the draw list; the controls that take
 // the pointer (buttons, image buttons, text fields) also answer for it in the same call.
