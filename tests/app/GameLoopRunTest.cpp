@@ -17,8 +17,10 @@
 #include "app/Game.h"
 #include "app/GameServices.h"
 #include "haul/input/ScriptedInput.h"
+#include "haul/physics/RigidBody.h"
 #include "haul/render/ScreenPicture.h"
 #include "level/k_LevelManager.h"
+#include "trailer/k_EngancheCamion.h"
 
 namespace haul::testing {
 namespace {
@@ -105,6 +107,125 @@ TEST(GameLoopRun, SelectionLevelOneWonAndBackWithLevelTwoOpen) {
   EXPECT_EQ(r["pictures"]["Level2"]["picture"], "BotonLevel2");
   EXPECT_EQ(r["pictures"]["Level1/Stars"]["picture"], "Stars_3");
   EXPECT_EQ(r["pictures"]["Level3"]["picture"], "BotonLevelCandado");
+}
+
+// The same loop on the desktop: the mouse opens the level and works the lever, the hitch
+// button and the results panel; W and S are the pedals. Level 1 is a straight road, so no
+// steering is needed: back onto the trailer, brake, hitch, and drive on into the goal.
+TEST(GameLoopRun, OnTheDesktopWithMouseAndKeys) {
+  const auto script = std::filesystem::temp_directory_path() /
+                      ("haul-test-" + std::to_string(::getpid()) + "-desktop-loop.txt");
+  Options o;
+  o.headless = true;
+  o.scene = "main_menu";
+  o.platform = Platform::Desktop;
+  o.prefsPath = ":memory:";
+  o.noAds = true;
+  o.frames = 60 * 90;
+  o.framesGiven = true;
+  o.recordFile = script.string();
+  {
+    Game game(o);
+    std::ostringstream out, err;
+    ASSERT_TRUE(game.Start(err)) << err.str();
+    enum class Step { Menu, Lever, Back, Brake, Hitch, Forward, Drive, Won, Done };
+    Step step = Step::Menu;
+    long long stepAt = 0, backAt = -1;
+    Vec2 clicked(-1, -1);
+    const auto click = [&](const Game::EventSink& feed, Vec2 at) {
+      feed(InputEvent::MouseButtonEvent(at, true));
+      clicked = at;
+    };
+    const auto key = [](const Game::EventSink& feed, Key k, bool down) {
+      feed(InputEvent::KeyEvent(k, down));
+    };
+    game.RunHeadless(out, err, [&](long long frame, Engine& engine, const Game::EventSink& feed) {
+      if (clicked.x >= 0) {
+        feed(InputEvent::MouseButtonEvent(clicked, false));
+        clicked = Vec2(-1, -1);
+        return true;
+      }
+      const auto next = [&](Step s) {
+        step = s;
+        stepAt = frame;
+      };
+      const std::string& scene = engine.sceneName();
+      SceneObject* truck = engine.FindObject("Truck");
+      SceneObject* hitch = engine.FindObject("Truck/Hitch");
+      const float speed = truck ? glm::length(truck->GetComponent<RigidBody>()->velocity) : 0;
+      const k_EngancheCamion* coupling = hitch ? hitch->GetComponent<k_EngancheCamion>() : nullptr;
+      switch (step) {
+        case Step::Menu:
+          if (frame == 5) click(feed, Centre(engine, "Level1"));
+          if (scene == "level_1") next(Step::Lever);
+          break;
+        case Step::Lever:
+          if (frame == stepAt + 5) {
+            click(feed, Centre(engine, "GUIGameControls/kol"));
+            next(Step::Back);
+          }
+          break;
+        case Step::Back:
+          if (frame == stepAt + 15) key(feed, Key::W, true);
+          if (coupling && coupling->permitirEnganchar) {
+            key(feed, Key::W, false);
+            key(feed, Key::S, true);
+            next(Step::Brake);
+          }
+          break;
+        case Step::Brake:
+          if (speed < 0.1f && frame > stepAt + 15) {
+            key(feed, Key::S, false);
+            click(feed, Centre(engine, "GUIGameControls/enganche"));
+            next(Step::Hitch);
+          }
+          break;
+        case Step::Hitch:
+          if (coupling && coupling->enganchado && frame > stepAt + 15) {
+            click(feed, Centre(engine, "GUIGameControls/kol"));
+            next(Step::Forward);
+          }
+          break;
+        case Step::Forward:
+          if (frame == stepAt + 15) {
+            key(feed, Key::W, true);
+            next(Step::Drive);
+          }
+          break;
+        case Step::Drive:
+          if (k_LevelManager::gameEnded) {
+            key(feed, Key::W, false);
+            next(Step::Won);
+          }
+          break;
+        case Step::Won:
+          if (frame == stepAt + 60) click(feed, Centre(engine, "GUIResults/menu"));
+          if (scene == "main_menu") {
+            backAt = frame;
+            next(Step::Done);
+          }
+          break;
+        case Step::Done:
+          return frame < backAt + 10;
+      }
+      return true;
+    });
+    ASSERT_EQ(step, Step::Done) << "stuck at step " << static_cast<int>(step);
+  }
+
+  std::ostringstream out, err;
+  ASSERT_EQ(Game::Main({"--headless", "--scene", "main_menu", "--platform", "desktop", "--prefs",
+                        ":memory:", "--no-ads", "--input", script.string(), "--report"},
+                       out, err),
+            0)
+      << err.str();
+  std::filesystem::remove(script);
+  const nlohmann::json r = LastReport(out.str());
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["scene"], "main_menu");
+  EXPECT_EQ(r["prefs"]["level2"], "unlocked") << r["prefs"].dump();
+  EXPECT_EQ(r["pictures"]["Level2"]["picture"], "BotonLevel2");
+  EXPECT_NE(r["pictures"]["Level1/Stars"]["picture"], "Stars_0");
 }
 
 }  // namespace
