@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "haul/prefs/PreferenceStore.h"
+#include "shell/tanitim.h"
 #include "shell/z_anasayfa.h"
 #include "support/MenuTaps.h"
 #include "support/TestWorld.h"
@@ -17,12 +18,21 @@ using Kind = GuiDrawCommand::Kind;
 
 // The home page loaded on a screen, with what the tests do on it.
 struct HomePage {
-  explicit HomePage(int width = 800, int height = 480, const char* dilBefore = nullptr) {
+  // The page opens under the intro poster; most tests look at it once the poster is closed.
+  explicit HomePage(int width = 800, int height = 480, const char* dilBefore = nullptr,
+                    bool closeIntro = true) {
     w.engine().SetScreenSize(width, height);
     w.input.screenWidth = width;
     w.input.screenHeight = height;
     if (dilBefore) w.prefs().SetString("dil", dilBefore);
     w.Load("anasayfa");
+    w.Run(1);
+    if (closeIntro) CloseIntro();
+  }
+  // Presses the poster's close button where the last GUI pass drew it.
+  void CloseIntro() {
+    for (const GuiDrawCommand& c : DrawnControls(w.engine(), Kind::ImageButton))
+      if (c.picture && c.picture->name == "IntroClose") TapGui(w, c.rect);
     w.Run(1);
   }
   std::vector<GuiDrawCommand> Buttons() { return DrawnControls(w.engine(), Kind::Button); }
@@ -35,6 +45,18 @@ struct HomePage {
   z_anasayfa& page() { return w.Get<z_anasayfa>("HomePage"); }
   TestWorld w;
 };
+
+// The intro poster covers the page each time it opens and hides the page's buttons (and
+// the store badge among them) until it is closed.
+TEST(HomePage, OpensUnderTheIntroUntilItIsClosed) {
+  HomePage home(800, 480, nullptr, false);
+  EXPECT_TRUE(home.Buttons().empty());
+  EXPECT_FALSE(home.w.Object("HomePage").activeInHierarchy());
+  home.CloseIntro();
+  EXPECT_EQ(home.w.Get<tanitim>("Intro").goster, 2);
+  EXPECT_EQ(home.Buttons().size(), 4u);
+  EXPECT_TRUE(home.w.Object("HomePage/StoreButton").activeInHierarchy());
+}
 
 TEST(HomePage, ItsLayoutAt800x480) {
   HomePage home;
