@@ -37,6 +37,31 @@ Vec2 Centre(Engine& engine, const char* path) {
   return Vec2(std::round(r.x + r.width / 2), std::round(r.y + r.height / 2));
 }
 
+// A headless run from the level selection, recorded to `script`, long enough for the loop.
+Options RecordingRun(Platform platform, const std::filesystem::path& script) {
+  Options o;
+  o.headless = true;
+  o.scene = "main_menu";
+  o.platform = platform;
+  o.prefsPath = ":memory:";
+  o.noAds = true;
+  o.frames = 60 * 90;
+  o.framesGiven = true;
+  o.recordFile = script.string();
+  return o;
+}
+
+// The recording replayed by the program from an empty store; the report of its end.
+nlohmann::json Replay(const char* platform, const std::filesystem::path& script) {
+  std::ostringstream out, err;
+  const int code = Game::Main({"--headless", "--scene", "main_menu", "--platform", platform, "--prefs",
+                               ":memory:", "--no-ads", "--input", script.string(), "--report"},
+                              out, err);
+  std::filesystem::remove(script);
+  EXPECT_EQ(code, 0) << err.str();
+  return LastReport(out.str());
+}
+
 TEST(GameLoopRun, SelectionLevelOneWonAndBackWithLevelTwoOpen) {
   std::string error;
   const auto solution =
@@ -45,17 +70,8 @@ TEST(GameLoopRun, SelectionLevelOneWonAndBackWithLevelTwoOpen) {
   const auto script =
       std::filesystem::temp_directory_path() / ("haul-test-" + std::to_string(::getpid()) + "-game-loop.txt");
 
-  Options o;
-  o.headless = true;
-  o.scene = "main_menu";
-  o.platform = Platform::Android;
-  o.prefsPath = ":memory:";
-  o.noAds = true;
-  o.frames = 60 * 90;
-  o.framesGiven = true;
-  o.recordFile = script.string();
   {
-    Game game(o);
+    Game game(RecordingRun(Platform::Android, script));
     std::ostringstream out, err;
     ASSERT_TRUE(game.Start(err)) << err.str();
     long long levelStart = -1, wonAt = -1, backAt = -1;
@@ -92,14 +108,7 @@ TEST(GameLoopRun, SelectionLevelOneWonAndBackWithLevelTwoOpen) {
     ASSERT_GE(backAt, 0) << "the menu button did not lead back to the selection";
   }
 
-  std::ostringstream out, err;
-  ASSERT_EQ(Game::Main({"--headless", "--scene", "main_menu", "--platform", "android", "--prefs",
-                        ":memory:", "--no-ads", "--input", script.string(), "--report"},
-                       out, err),
-            0)
-      << err.str();
-  std::filesystem::remove(script);
-  const nlohmann::json r = LastReport(out.str());
+  const nlohmann::json r = Replay("android", script);
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["scene"], "main_menu");
   EXPECT_EQ(r["prefs"]["level2"], "unlocked") << r["prefs"].dump();
@@ -115,17 +124,8 @@ TEST(GameLoopRun, SelectionLevelOneWonAndBackWithLevelTwoOpen) {
 TEST(GameLoopRun, OnTheDesktopWithMouseAndKeys) {
   const auto script = std::filesystem::temp_directory_path() /
                       ("haul-test-" + std::to_string(::getpid()) + "-desktop-loop.txt");
-  Options o;
-  o.headless = true;
-  o.scene = "main_menu";
-  o.platform = Platform::Desktop;
-  o.prefsPath = ":memory:";
-  o.noAds = true;
-  o.frames = 60 * 90;
-  o.framesGiven = true;
-  o.recordFile = script.string();
   {
-    Game game(o);
+    Game game(RecordingRun(Platform::Desktop, script));
     std::ostringstream out, err;
     ASSERT_TRUE(game.Start(err)) << err.str();
     enum class Step { Menu, Lever, Back, Brake, Hitch, Forward, Drive, Won, Done };
@@ -213,14 +213,7 @@ TEST(GameLoopRun, OnTheDesktopWithMouseAndKeys) {
     ASSERT_EQ(step, Step::Done) << "stuck at step " << static_cast<int>(step);
   }
 
-  std::ostringstream out, err;
-  ASSERT_EQ(Game::Main({"--headless", "--scene", "main_menu", "--platform", "desktop", "--prefs",
-                        ":memory:", "--no-ads", "--input", script.string(), "--report"},
-                       out, err),
-            0)
-      << err.str();
-  std::filesystem::remove(script);
-  const nlohmann::json r = LastReport(out.str());
+  const nlohmann::json r = Replay("desktop", script);
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["scene"], "main_menu");
   EXPECT_EQ(r["prefs"]["level2"], "unlocked") << r["prefs"].dump();
