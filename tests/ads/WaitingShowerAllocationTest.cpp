@@ -14,6 +14,10 @@ namespace {
 std::atomic<long long> allocations{0};
 }  // namespace
 
+// Every new here is malloc and every delete free, so they match; GCC 12 cannot see that
+// through the replaced operators when it inlines them and warns of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts every allocation of this test program; the counting is all they do besides allocating.
 // (The aligned forms are left to the library: they are freed by its own aligned deletes.)
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iomanip>
 #include <map>
+// GCC 12 warns falsely of an uninitialised std::function inside std::regex when it optimises
+// with the sanitizers on.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <sstream>
 

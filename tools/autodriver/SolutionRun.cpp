@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -141,14 +140,21 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
 ReplayResult Replay(const std::string& scene, const std::string& assets, const std::string& file) {
   ReplayResult r;
   const std::string text = Read(file);
-  std::smatch m;
-  static const std::regex kHeader(R"(# won ([1-3]) stars in ([0-9]+\.[0-9]+) s)");
-  if (!std::regex_search(text, m, kHeader)) {
+  // "# won N stars in T s", read without a regular expression (GCC 12 warns falsely inside
+  // std::regex when optimising with the sanitizers).
+  int stars = 0;
+  double seconds = 0;
+  bool found = false;
+  for (std::size_t at = text.find("# won "); at != std::string::npos && !found;
+       at = text.find("# won ", at + 1)) {
+    char unit = 0;
+    found = std::sscanf(text.c_str() + at, "# won %d stars in %lf %c", &stars, &seconds, &unit) == 3 &&
+            unit == 's' && stars >= 1 && stars <= 3;
+  }
+  if (!found) {
     r.failure = "has no \"# won N stars in T s\" line";
     return r;
   }
-  const int stars = std::stoi(m[1]);
-  const double seconds = std::stod(m[2]);
   std::vector<std::string> args = {"--headless", "--scene", scene,     "--platform", "android",
                                    "--input",    file,      "--prefs", ":memory:",   "--report"};
   if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
