@@ -23,6 +23,22 @@ std::uint64_t DriveStateHash(TestWorld& w);
 // wheel, the lever, the hitch, and where the trailer's kingpin is and which way it faces.
 std::string DriveNote(TestWorld& w);
 
+// Reverse, a short burst back and roll in, braking so the truck stops with its coupling
+// under the kingpin; hitch, forward, out along the yard, a bend left in front of the crates,
+// straight on towards the far side and a stop with the trailer in line.
+inline constexpr Phase kYardHitchAndTow[] = {
+    {"into reverse", 3, Pedal::None, kHandsOff, Tap::Lever},
+    {"back towards the trailer", 78, Pedal::Gas},
+    {"roll in", 16},
+    {"brake under the kingpin", 80, Pedal::Brake},
+    {"hitch", 5, Pedal::None, kHandsOff, Tap::Hitch},
+    {"into forward", 5, Pedal::None, kHandsOff, Tap::Lever},
+    {"pull away", 250, Pedal::Gas},
+    {"left bend", 125, Pedal::Gas, -270},
+    {"straighten", 125, Pedal::Gas},
+    {"brake to a stop", 200, Pedal::Brake},
+};
+
 class YardDrive {
  public:
   // A frame time that makes exactly one physics step, so frames and steps count alike.

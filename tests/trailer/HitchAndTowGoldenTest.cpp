@@ -20,22 +20,6 @@ namespace {
 
 using namespace haul::testing;
 
-// Reverse, a short burst back and roll in, braking so the truck stops with its coupling
-// under the kingpin; hitch, forward, out along the yard, a bend left in front of the crates,
-// straight on towards the far side and a stop with the trailer in line.
-const Phase kHitchAndTow[] = {
-    {"into reverse", 3, Pedal::None, kHandsOff, Tap::Lever},
-    {"back towards the trailer", 78, Pedal::Gas},
-    {"roll in", 16},
-    {"brake under the kingpin", 80, Pedal::Brake},
-    {"hitch", 5, Pedal::None, kHandsOff, Tap::Hitch},
-    {"into forward", 5, Pedal::None, kHandsOff, Tap::Lever},
-    {"pull away", 250, Pedal::Gas},
-    {"left bend", 125, Pedal::Gas, -270},
-    {"straighten", 125, Pedal::Gas},
-    {"brake to a stop", 200, Pedal::Brake},
-};
-
 const std::string kGolden = std::string(HAUL_TEST_FIXTURES) + "/trailer/golden/hitch_and_tow.txt";
 constexpr const char* kAbout =
     "Hitching and towing in the practice yard (level_0) by HitchAndTowGoldenTest: one line a\n"
@@ -50,7 +34,7 @@ float TurnedLeft(const haul::Transform& t) {
 
 TEST(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
   YardDrive first(haul::Platform::Android);
-  ASSERT_NO_FATAL_FAILURE(first.Run(kHitchAndTow));
+  ASSERT_NO_FATAL_FAILURE(first.Run(kYardHitchAndTow));
   // The script does what it says, so a re-recording cannot keep a drive gone wrong.
   ASSERT_FALSE(k_LevelManager::gameEnded) << "crashed: " << first.steps.back().note;
   ASSERT_TRUE(first.w.Get<k_EngancheCamion>("Truck/Hitch").enganchado) << "hitched";
@@ -61,7 +45,7 @@ TEST(HitchAndTowGolden, HitchingAndTowingMatchesItsRecording) {
   ASSERT_LT(glm::length(first.w.Get<haul::RigidBody>("Truck").velocity), 0.01f) << "stopped";
 
   YardDrive second(haul::Platform::Android);
-  ASSERT_NO_FATAL_FAILURE(second.Run(kHitchAndTow));
+  ASSERT_NO_FATAL_FAILURE(second.Run(kYardHitchAndTow));
   ASSERT_TRUE(SameRun(first.steps, second.steps)) << "the same drive twice in one process";
 
   if (RecordedOrCompared(kGolden, kAbout, first.steps, kNoteEvery)) GTEST_SKIP() << "re-recorded " << kGolden;

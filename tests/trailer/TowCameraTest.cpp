@@ -23,17 +23,8 @@ namespace {
 using namespace haul::testing;
 using haul::Vec3;
 
-const Phase kDrive[] = {
-    {"into reverse", 3, Pedal::None, kHandsOff, Tap::Lever},
-    {"back towards the trailer", 78, Pedal::Gas},
-    {"roll in", 16},
-    {"brake under the kingpin", 80, Pedal::Brake},
-    {"hitch", 5, Pedal::None, kHandsOff, Tap::Hitch},
-    {"into forward", 5, Pedal::None, kHandsOff, Tap::Lever},
-    {"pull away", 250, Pedal::Gas},
-    {"left bend", 125, Pedal::Gas, -270},
-    {"straighten", 125, Pedal::Gas},
-    {"brake to a stop", 200, Pedal::Brake},
+// The yard's hitch-and-tow drive, then back up and round a turn with the trailer.
+const Phase kOnwards[] = {
     {"into reverse", 5, Pedal::None, kHandsOff, Tap::Lever},
     {"back up", 150, Pedal::Gas},
     {"back round a turn", 150, Pedal::Gas, 120},
@@ -64,34 +55,36 @@ TEST(TowCameraTest, TheViewKeepsTheRigAndWhereItGoesWithoutAJump) {
   float fastest = 0, sharpest = 0;
   std::string fastestAt, sharpestAt;
   int towedFrames = 0;
-  for (const Phase& phase : kDrive) {
-    for (int frame = 0; frame < phase.frames; ++frame) {
-      w.Run(1, hands.Next(phase, frame), YardDrive::kFrameTime);
-      const std::string at =
-          std::string(phase.what) + ", frame " + std::to_string(frame) + ": " + DriveNote(w);
-      ASSERT_FALSE(k_LevelManager::gameEnded) << at;
+  for (const std::span<const Phase> part :
+       {std::span<const Phase>(kYardHitchAndTow), std::span<const Phase>(kOnwards)})
+    for (const Phase& phase : part) {
+      for (int frame = 0; frame < phase.frames; ++frame) {
+        w.Run(1, hands.Next(phase, frame), YardDrive::kFrameTime);
+        const std::string at =
+            std::string(phase.what) + ", frame " + std::to_string(frame) + ": " + DriveNote(w);
+        ASSERT_FALSE(k_LevelManager::gameEnded) << at;
 
-      // Relative to the truck: the camera swings after a turn, but never leaps.
-      const Vec3 offset = eye.position() - truck.position();
-      if (const float moved = glm::distance(offset, lastOffset); moved > fastest)
-        fastest = moved, fastestAt = at;
-      if (const float turned = glm::degrees(glm::angle(glm::inverse(lastTurn) * eye.rotation()));
-          turned > sharpest)
-        sharpest = turned, sharpestAt = at;
-      lastOffset = offset;
-      lastTurn = eye.rotation();
+        // Relative to the truck: the camera swings after a turn, but never leaps.
+        const Vec3 offset = eye.position() - truck.position();
+        if (const float moved = glm::distance(offset, lastOffset); moved > fastest)
+          fastest = moved, fastestAt = at;
+        if (const float turned = glm::degrees(glm::angle(glm::inverse(lastTurn) * eye.rotation()));
+            turned > sharpest)
+          sharpest = turned, sharpestAt = at;
+        lastOffset = offset;
+        lastTurn = eye.rotation();
 
-      if (!coupling.enganchado) continue;
-      ++towedFrames;
-      for (const Vec3& p : haul::DrawnBounds::Of(truck.object()).WorldCorners(truck))
-        ASSERT_TRUE(inPicture(p)) << "the truck, " << at;
-      // The trailer, and where it is in a second at its present speed.
-      for (const Vec3& p : haul::DrawnBounds::Of(trailer.object()).WorldCorners(trailer)) {
-        ASSERT_TRUE(inPicture(p)) << "the trailer, " << at;
-        ASSERT_TRUE(inPicture(p + trailerBody.velocity)) << "where the trailer goes, " << at;
+        if (!coupling.enganchado) continue;
+        ++towedFrames;
+        for (const Vec3& p : haul::DrawnBounds::Of(truck.object()).WorldCorners(truck))
+          ASSERT_TRUE(inPicture(p)) << "the truck, " << at;
+        // The trailer, and where it is in a second at its present speed.
+        for (const Vec3& p : haul::DrawnBounds::Of(trailer.object()).WorldCorners(trailer)) {
+          ASSERT_TRUE(inPicture(p)) << "the trailer, " << at;
+          ASSERT_TRUE(inPicture(p + trailerBody.velocity)) << "where the trailer goes, " << at;
+        }
       }
     }
-  }
   EXPECT_GT(towedFrames, 1000) << "the drive towed the trailer";
   EXPECT_LT(fastest, 0.5f) << "metres the camera moved against the truck in one frame, " << fastestAt;
   EXPECT_LT(sharpest, 3.0f) << "degrees the camera turned in one frame, " << sharpestAt;
