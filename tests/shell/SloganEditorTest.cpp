@@ -286,7 +286,7 @@ TEST(SloganEditor, LooksLikeTheTruckOfTheLevels) {
   for (const auto& part : truck["root"]["children"]) {
     const std::string name = part["name"];
     const bool tyre = name.rfind("Tyre", 0) == 0;
-    if (drawn(part).empty() && !tyre) continue;
+    if (drawn(part).empty() && !tyre && !part.contains("children")) continue;
     if (!part.value("active", true)) continue;  // templates such as the skid mark
     SCOPED_TRACE(name);
     const nlohmann::json* copy = nullptr;
