@@ -120,8 +120,8 @@ Wants Autodriver::Decide(long long frame, const RigState& rig) {
   }
   if (stage_ == Stage::Waiting) {
     doing_ = "waiting";
-    w.pedal = std::abs(rig.speed) > kStopped ? Pedal::Brake : Pedal::None;
-    if (std::abs(rig.speed) > 0.05f) w.pedal = Pedal::Brake;
+    // On the brake until the truck stands, then off it (a wait is not a crawl).
+    w.pedal = std::abs(rig.speed) > 0.05f ? Pedal::Brake : Pedal::None;
     if (frame - stageFrame_ >= static_cast<long long>(leg.seconds * kFrames)) NextLeg();
     return w;
   }

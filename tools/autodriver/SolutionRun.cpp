@@ -12,6 +12,7 @@
 #include "Autodriver.h"
 #include "Hands.h"
 #include "RigState.h"
+#include "SolutionFile.h"
 #include "app/Game.h"
 #include "haul/input/InputRecorder.h"
 #include "level/k_LevelManager.h"
@@ -125,11 +126,7 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
   result.seconds = m ? m->drivenSeconds() : 0;
 
   std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  char header[160];
-  std::snprintf(header, sizeof header,
-                "# solution for %s, made by the automatic driver\n# won %d stars in %.2f s\n", scene.c_str(),
-                result.stars, result.seconds);
-  file << header << Read(touches);
+  file << SolutionHeaderText({scene, result.stars, result.seconds}) << Read(touches);
   file.close();
   std::error_code ec;
   std::filesystem::remove(touches, ec);
@@ -139,41 +136,14 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
 
 ReplayResult Replay(const std::string& scene, const std::string& assets, const std::string& file) {
   ReplayResult r;
-  const std::string text = Read(file);
-  // "# won N stars in T s", read without a regular expression (GCC 12 warns falsely inside
-  // std::regex when optimising with the sanitizers).
-  int stars = 0;
-  double seconds = 0;
-  bool found = false;
-  for (std::size_t at = text.find("# won "); at != std::string::npos && !found;
-       at = text.find("# won ", at + 1)) {
-    char unit = 0;
-    found = std::sscanf(text.c_str() + at, "# won %d stars in %lf %c", &stars, &seconds, &unit) == 3 &&
-            unit == 's' && stars >= 1 && stars <= 3;
-  }
-  if (!found) {
-    r.failure = "has no \"# won N stars in T s\" line";
+  const auto header = ParseSolutionHeader(Read(file), file, r.failure);
+  if (!header) return r;
+  const LevelRun run = ReplayLevel(assets, scene, file);
+  if (run.code != 0 || !run.report.is_object() || !run.report["level"].is_object()) {
+    r.failure = "did not run to a level's end: " + run.err;
     return r;
   }
-  std::vector<std::string> args = {"--headless", "--scene", scene,     "--platform", "android",
-                                   "--input",    file,      "--prefs", ":memory:",   "--report"};
-  if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
-  std::ostringstream out, err;
-  const int code = haul::Game::Main(args, out, err);
-  std::string last, line;
-  std::istringstream lines(out.str());
-  while (std::getline(lines, line))
-    if (!line.empty()) last = line;
-  if (code != 0 || last.empty()) {
-    r.failure = "did not run: " + err.str();
-    return r;
-  }
-  const nlohmann::json report = nlohmann::json::parse(last, nullptr, false);
-  if (report.is_discarded() || !report.contains("level") || !report["level"].is_object()) {
-    r.failure = "gave no level in its report";
-    return r;
-  }
-  const auto& level = report["level"];
+  const auto& level = run.report["level"];
   r.stars = level.value("stars", 0);
   r.seconds = level.value("seconds", 0.0);
   if (level.value("outcome", "") != "won")
@@ -181,7 +151,7 @@ ReplayResult Replay(const std::string& scene, const std::string& assets, const s
                 level.value("reason", std::string());
   else if (level.value("endings", 0) != 1)
     r.failure = "was ended again after the win";
-  else if (r.stars != stars || std::abs(r.seconds - seconds) > 0.01)
+  else if (r.stars != header->stars || std::abs(r.seconds - header->seconds) > 0.01)
     r.failure = "won differently from its header (" + std::to_string(r.stars) + " stars in " +
                 std::to_string(r.seconds) + " s)";
   return r;

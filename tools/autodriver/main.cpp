@@ -1,23 +1,12 @@
 // The automatic driver: plays a level headless through the phone's on-screen controls by its
 // route, writes the touches it made as an input script, and replays that script the way
 // `haul --headless --platform android --input` does to prove it wins.
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "Autodriver.h"
-#include "Hands.h"
-#include "RigState.h"
 #include "Route.h"
 #include "SolutionRun.h"
-#include "app/CommandLine.h"
 #include "app/Game.h"
 
 namespace {
