@@ -48,9 +48,6 @@ void k_yaziyaz::OnGUI() {
   // The count is smaller, so that even the warning keeps to one line between the field and
   // the button.
   gui.skin.label.fontSize = fontSize * 13 / 25;
-  // Colours persist from earlier screens (the pause menu leaves panels see-through), so the
-  // editor sets its own.
-  gui.color = gui.backgroundColor = gui.contentColor = haul::Color{1, 1, 1, 1};
 
   // Integer halves and thirds mixed with float shares, exactly as the screen was laid out.
   gui.Box(haul::Rect{i(W / 2) - w / 2.5f, i(H / 2) - h / 5.0f, w / 3.0f, h / 3.0f}, "");

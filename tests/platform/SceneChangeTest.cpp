@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/Probe.h"
+#include "haul/gui/Gui.h"
 #include "support/TestWorld.h"
 
 namespace haul::testing {
@@ -59,6 +60,26 @@ TEST_F(SceneChange, ASceneThatCannotBeLoadedLeavesTheCurrentOne) {
   EXPECT_EQ(world.engine().sceneName(), "a");
   EXPECT_NE(world.engine().FindObject("A"), nullptr);
   EXPECT_TRUE(world.log().Contains("no_such_scene")) << "one error line says which scene";
+}
+
+// A screen that makes the GUI see-through (the pause menu) leaves the next scene's GUI as it
+// would be at a first start; within a scene the colours persist from pass to pass.
+TEST(SceneChangeGui, TheNextSceneStartsWithTheGuiUntinted) {
+  TestWorld world(std::string(HAUL_TEST_FIXTURES) + "/platform/fixtures/assets");
+  world.registry().Register<Probe>("Probe");
+  world.Load("a");
+  world.Run(1);
+  Gui& gui = world.engine().gui();
+  gui.backgroundColor = Color{1, 1, 1, 0};
+  gui.contentColor = Color{0.5f, 0.5f, 0.5f, 1};
+  world.Run(1);
+  EXPECT_EQ(gui.backgroundColor, (Color{1, 1, 1, 0})) << "kept from pass to pass";
+  world.engine().LoadScene("b");
+  world.Run(1);
+  EXPECT_EQ(world.engine().sceneName(), "b");
+  EXPECT_EQ(gui.backgroundColor, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(gui.contentColor, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(gui.color, (Color{1, 1, 1, 1}));
 }
 
 }  // namespace

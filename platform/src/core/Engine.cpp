@@ -73,6 +73,7 @@ void Engine::UnloadScene() {
   }
   for (Behaviour* b : live_) scheduler_.CancelAll(*b);
   for (EngineSystem* s : systems_) s->SceneUnloaded();
+  gui_.ResetColours();  // a see-through pause menu must not leave the next screen see-through
   live_.clear();
   doomed_.clear();
   roots_.clear();

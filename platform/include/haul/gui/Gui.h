@@ -30,7 +30,8 @@ std::size_t CharacterCount(std::string_view text);
 // and hit-tests exactly as a window does.
 //
 // Colours and the skin persist from pass to pass, as the behaviours that set them expect; the
-// matrix goes back to identity at the start of every pass.
+// matrix goes back to identity at the start of every pass. The colours belong to the scene
+// whose behaviours set them: a new scene starts with them white again.
 class Gui {
  public:
   GuiSkin skin;
@@ -42,6 +43,8 @@ class Gui {
   // One pass per frame, around the OnGUI calls. The snapshot gives the screen size and the
   // pointer, keys and typing the pass answers to.
   void BeginPass(const InputSnapshot& input);
+  // Back to untinted: the engine calls it when a scene is unloaded.
+  void ResetColours() { color = backgroundColor = contentColor = Color{1, 1, 1, 1}; }
   void EndPass();
   int width() const { return width_; }    // pixels
   int height() const { return height_; }  // pixels
