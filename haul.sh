@@ -11,7 +11,8 @@ packages=(g++ cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenal-dev libsdl2-dev libbullet-dev
   libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
-  desktop-file-utils xdg-utils)
+  desktop-file-utils xdg-utils
+  libcurl4-openssl-dev ca-certificates libcpp-httplib-dev)
 
 # Only the fuzz targets need clang and its fuzzing runtime.
 fuzz_packages=(clang libclang-rt-dev)

@@ -150,8 +150,13 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err, const Player& player
     const float dt = FrameStep(frame, options_.dt);
     services_.RunFrame(dt, NextInput(frame, dt));
   }
+  EndTransfers();
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return RecordingOutcome(err, 0);
+}
+
+void Game::EndTransfers() {
+  engine().web().CancelAll(engine().quitRequested() ? "the game quit" : "the run is over");
 }
 
 void Game::ToggleWireframe(Renderer& renderer) {
@@ -240,6 +245,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   }
   engine().RemoveSystem(&audio);
   engine().RemoveSystem(renderer.get());
+  EndTransfers();
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";
   return RecordingOutcome(err, code);
 }

@@ -57,6 +57,9 @@ class Game {
   float FrameStep(long long frame, float otherwise);
   // Closes the frame's input; says in the log when a flood of touches had to be cut.
   InputSnapshot NextInput(long long frame, float dt);
+  // Web requests still running when the run ends are ended at once, so the report lists
+  // them as they ended and nothing holds up the exit.
+  void EndTransfers();
   Platform platform() const { return options_.platform.value_or(Platform::Desktop); }
   // F3 in a window: the colliders, wheel rays and joints drawn as lines over the world, with the
   // lines the scene's own debug line sources add (waypoints, ...).

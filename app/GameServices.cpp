@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/ComponentCatalog.h"
+#include "haul/web/CurlWebService.h"
 #include "haul/web/DesktopUrlOpener.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/tanitim.h"
@@ -36,6 +37,7 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
   engine_ = std::make_unique<Engine>(log_, *prefs_, resources_, *loader_);
   engine_->SetUrlPolicy(UrlPolicy(settings_.storeDetailsPrefix));
   if (settings.openLinks) engine_->SetUrlOpener(std::make_unique<DesktopUrlOpener>(log_));
+  engine_->SetWebService(std::make_unique<CurlWebService>(log_, settings_.web));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   engine_->AddSystem(physics_.get());
   const bool fill = settings_.ads && settings.ads;
@@ -55,8 +57,9 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
 bool GameServices::RunFrame(float seconds, const InputSnapshot& input) {
   if (ads_->TakeFrame(seconds, input)) {
     // The advert's own link may have started an opener; the engine, standing still, would
-    // not collect it until the advert closes.
+    // not collect it until the advert closes. Transfers go on too: their clocks do.
     engine_->urlOpener().Poll();
+    engine_->web().Poll();
     return false;
   }
   engine_->RunFrame(seconds, input);

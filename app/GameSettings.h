@@ -5,6 +5,7 @@
 
 #include "haul/core/Log.h"
 #include "haul/web/UrlPolicy.h"
+#include "haul/web/WebLimits.h"
 #include "shell/ShellLinks.h"
 
 namespace haul {
@@ -31,6 +32,8 @@ struct GameSettings {
   // the intro's poster and the store button's.
   std::string introProductId = "example.haul.mountainpass";
   std::string storeButtonProductId = "example.haul.citycargo";
+  // What the game's web requests may do.
+  WebLimits web;
 
   static GameSettings Read(const std::filesystem::path& file, Log& log);
 };

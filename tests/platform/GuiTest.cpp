@@ -303,7 +303,8 @@ TEST(Gui, MatrixAlgebra) {
 
 TEST(Gui, EachCommandCarriesTheSkinAndColoursOfItsMoment) {
   Gui gui;
-  const auto picture = std::make_shared<const PictureAsset>(PictureAsset{"tabela", "tabela.png"});
+  const auto picture =
+      std::make_shared<const PictureAsset>(PictureAsset{.name = "tabela", .file = "tabela.png", .rgba = {}});
   const Color clear{1, 1, 1, 0};
   const Color red{1, 0, 0, 1};
   Pass(gui, Mouse(kOutside, M::Move), [&] {

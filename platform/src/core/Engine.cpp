@@ -5,6 +5,7 @@
 
 #include "haul/scene/Quoted.h"
 #include "haul/web/HeadlessUrlOpener.h"
+#include "haul/web/OfflineWebService.h"
 
 namespace haul {
 
@@ -27,7 +28,8 @@ Engine::Engine(Log& log, PreferenceStore& prefs, Resources& resources, SceneBuil
       prefs_(prefs),
       resources_(resources),
       builder_(builder),
-      urlOpener_(std::make_unique<HeadlessUrlOpener>()) {}
+      urlOpener_(std::make_unique<HeadlessUrlOpener>()),
+      web_(std::make_unique<OfflineWebService>(log)) {}
 
 Engine::~Engine() {
   UnloadScene();
@@ -369,6 +371,10 @@ std::vector<std::string> Engine::openedUrls() const {
   return opened;
 }
 
+void Engine::SetWebService(std::unique_ptr<WebService> web) {
+  web_ = web ? std::move(web) : std::make_unique<OfflineWebService>(log_);
+}
+
 void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
   urlOpener_ = opener ? std::move(opener) : std::make_unique<HeadlessUrlOpener>();
 }
@@ -412,6 +418,7 @@ void Engine::RunPass(Pass pass) {
 void Engine::RunFrame(float frameSeconds, const InputSnapshot& input) {
   inFrame_ = true;
   urlOpener_->Poll();
+  web_->Poll();
   ApplyPendingScene();
   FlushStarts();
 

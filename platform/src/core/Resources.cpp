@@ -32,7 +32,10 @@ Picture Resources::LoadPicture(std::string_view name) const {
     std::filesystem::path file = root_ / "pictures" / (std::string(name) + ext);
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
-      found = std::make_shared<PictureAsset>(PictureAsset{std::string(name), std::move(file)});
+      auto asset = std::make_shared<PictureAsset>();
+      asset->name = std::string(name);
+      asset->file = std::move(file);
+      found = std::move(asset);
       break;
     }
   }

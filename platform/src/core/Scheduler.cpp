@@ -105,6 +105,11 @@ void Scheduler::Tick(double now, std::int64_t frame) {
     if (e.cancelled || !e.handle || e.suspendedFrame >= frame) continue;
     if (e.wakeTime > now + kTimeSlack) continue;
     if (!e.owner->isActiveAndEnabled()) continue;
+    auto& promise = e.handle.promise();
+    if (promise.wait == Routine::WaitKind::Completion) {
+      if (promise.until && !promise.until->IsDone()) continue;
+      promise.until.reset();  // what it waited for is not kept alive past the wait
+    }
     e.running = true;
     e.handle.resume();
     RoutineEntry& after = routines_[i];

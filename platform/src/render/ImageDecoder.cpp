@@ -166,4 +166,17 @@ bool ImageDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedImage& ima
   return true;
 }
 
+bool ImageDecoder::DecodePicture(std::span<const std::uint8_t> bytes, std::string name, Picture& picture,
+                                 std::string& error) const {
+  DecodedImage image;
+  if (!Decode(bytes, image, error)) return false;
+  auto asset = std::make_shared<PictureAsset>();
+  asset->name = std::move(name);
+  asset->width = image.width;
+  asset->height = image.height;
+  asset->rgba = std::move(image.rgba);
+  picture = std::move(asset);
+  return true;
+}
+
 }  // namespace haul

@@ -54,6 +54,15 @@ PictureCache::Entry* PictureCache::Find(const Picture& picture) {
   Entry& e = it->second;
   if (added) {
     e.keep = picture;
+    if (picture->inMemory()) {
+      const std::size_t want = static_cast<std::size_t>(std::max(picture->width, 0)) *
+                               static_cast<std::size_t>(std::max(picture->height, 0)) * 4;
+      if (picture->width <= 0 || picture->height <= 0 || picture->rgba.size() != want)
+        Fail(e, "a picture in memory without pixels to match its size");
+      else
+        e.natural = Vec2(static_cast<float>(picture->width), static_cast<float>(picture->height));
+      return e.failed ? nullptr : &e;
+    }
     e.svg = EndsWithSvg(picture->file);
     SurfaceOwner s(e.svg ? LoadSvg(picture->file, 0, 0) : IMG_Load(picture->file.string().c_str()));
     if (!s.s || s.s->w <= 0 || s.s->h <= 0) {
@@ -76,9 +85,17 @@ const GlTexture* PictureCache::Add(Entry& entry, int width, int height, bool wor
   options.mipmaps = world || !entry.svg;
   options.repeat = world;
   options.anisotropy = world ? anisotropy_ : 1.0f;
+  auto r = std::make_unique<Raster>();
+  if (entry.keep->inMemory()) {
+    r->texture.Upload(entry.keep->rgba.data(), entry.keep->width, entry.keep->height, options);
+    r->world = world;
+    r->lastUsed = frame_;
+    ++changes_;
+    entry.rasters.push_back(std::move(r));
+    return &entry.rasters.back()->texture;
+  }
   SurfaceOwner s(entry.svg ? LoadSvg(entry.keep->file, width, height)
                            : IMG_Load(entry.keep->file.string().c_str()));
-  auto r = std::make_unique<Raster>();
   if (!s.s || !r->texture.Upload(s.s, options)) {
     Fail(entry, s.s ? SDL_GetError() : IMG_GetError());
     return nullptr;

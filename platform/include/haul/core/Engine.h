@@ -15,6 +15,7 @@
 #include "haul/input/InputSnapshot.h"
 #include "haul/web/UrlOpener.h"
 #include "haul/web/UrlPolicy.h"
+#include "haul/web/WebService.h"
 
 namespace haul {
 
@@ -127,6 +128,12 @@ class Engine {
   void SetUrlPolicy(UrlPolicy policy) { urlPolicy_ = std::move(policy); }
   const UrlPolicy& urlPolicy() const { return urlPolicy_; }
 
+  // Web requests for texts and pictures, polled at the start of every frame, before
+  // anything that waits for them runs. Until one is set the engine has no network
+  // (OfflineWebService): every request fails at once.
+  WebService& web() const { return *web_; }
+  void SetWebService(std::unique_ptr<WebService> web);
+
   // Life-cycle plumbing used by SceneObject.
   void ObjectActivated(SceneObject& object);
   void ObjectDeactivated(SceneObject& object);
@@ -176,6 +183,7 @@ class Engine {
   std::vector<UrlRecord> urls_;
   std::unique_ptr<UrlOpener> urlOpener_;
   UrlPolicy urlPolicy_;
+  std::unique_ptr<WebService> web_;
 };
 
 }  // namespace haul

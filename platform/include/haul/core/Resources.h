@@ -1,18 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace haul {
 
-// A picture resource: a named piece of artwork in assets/pictures. Drawing code decodes the
-// file when it is first shown; game code only passes the handle around.
+// A picture resource: a named piece of artwork in assets/pictures, or a picture made in
+// memory (a download, already decoded and checked). Drawing code decodes a file when it is
+// first shown; game code only passes the handle around.
 struct PictureAsset {
   std::string name;
-  std::filesystem::path file;
+  std::filesystem::path file;  // empty for a picture made in memory
+  // A picture made in memory: its pixels, rows from the top, red, green, blue and alpha.
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+  std::vector<std::uint8_t> rgba;
+  bool inMemory() const { return file.empty(); }
 };
 using Picture = std::shared_ptr<const PictureAsset>;
 

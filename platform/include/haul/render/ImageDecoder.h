@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "haul/core/Resources.h"
+
 namespace haul {
 
 // Pixels of a decoded picture: rows from the top, four bytes per pixel (red, green, blue,
@@ -44,6 +46,10 @@ class ImageDecoder {
   // Checks the limits, then decodes. False with a reason, leaving `image` untouched, when the
   // file is refused or does not decode.
   bool Decode(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error) const;
+  // The same, into a picture made in memory under that name, which a screen picture shows
+  // as it shows one of the game's files.
+  bool DecodePicture(std::span<const std::uint8_t> bytes, std::string name, Picture& picture,
+                     std::string& error) const;
 
  private:
   Limits limits_;
