@@ -53,6 +53,8 @@ const char* UsageText() {
          "  --assets DIR          the game's data folder\n"
          "  --report              print a JSON report of the run as the last line\n"
          "  --no-ads              no advertisements: interstitials never load, no banner\n"
+         "  --realtime            pace a headless run by the wall clock (frame time still --dt)\n"
+         "  --set NAME=VALUE      override a setting of assets/settings.json for this run\n"
          "  --window WxH          window size in pixels, which is the screen (default 1280x720)\n"
          "  --fullscreen          fill the screen\n"
          "  --max-fps N           frames a second at most (default 60; 0 for no cap)\n"
@@ -78,6 +80,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.report = true;
     } else if (a == "--no-ads") {
       o.noAds = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--set needs NAME=VALUE, not \"" + v + "\"";
+        return false;
+      }
+      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--phone") {
       o.platform = Platform::Android;
     } else if (a == "--help" || a == "-h") {
@@ -151,6 +163,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
   }
   if (!o.screenshot.empty() && o.headless && !o.help) {
     error = "--screenshot needs a window; it cannot go with --headless";
+    return false;
+  }
+  // A window already keeps to the clock; --dt there is what sets the game's pace.
+  if (o.realtime && !o.headless && !o.help) {
+    error = "--realtime paces a headless run; a window keeps to the clock already";
     return false;
   }
   // A window's screen is the window; a second size would only be stretched over it.

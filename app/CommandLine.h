@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "haul/input/InputSnapshot.h"
@@ -26,6 +27,11 @@ struct Options {
   std::string assets;                // empty: found next to the program or in the source tree
   bool report = false;
   bool noAds = false;  // interstitials never load and no banner shows
+  // Headless: each frame waits for the wall clock to reach the game time it advances to,
+  // so the run talks to a real server at a real pace.
+  bool realtime = false;
+  // --set NAME=VALUE, in order: settings of the settings file overridden for this run.
+  std::vector<std::pair<std::string, std::string>> sets;
   // Windowed runs.
   bool fullscreen = false;
   int windowWidth = 1280;  // pixels

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <thread>
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
@@ -59,7 +60,8 @@ Game::Game(const Options& options)
                  .prefs = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath,
                  .ads = !options.noAds,
                  // Only a player's own window run opens links: a replayed script is a test.
-                 .openLinks = !options.headless && options.inputFile.empty()}),
+                 .openLinks = !options.headless && options.inputFile.empty(),
+                 .overrides = options.sets}),
       input_(options.screenWidth, options.screenHeight,
              MouseAsFingerFor(options.platform.value_or(Platform::Desktop))) {
   engine().SetPlatform(options.platform.value_or(Platform::Desktop));
@@ -144,10 +146,18 @@ int Game::RunHeadless(std::ostream& out, std::ostream& err, const Player& player
           : script_->lastFrame() + 1 + static_cast<long long>(std::ceil(2.0f / options_.dt));
   long long frame = 0;
   const EventSink feed = [this, &frame](const InputEvent& e) { Feed(frame, e); };
+  // --realtime: a frame that advances the game to time T starts no sooner than T after the
+  // run began (and never rushes to catch up with a frame that ran long).
+  auto due = FramePacer::Clock::now();
   for (; frame < frames && !engine().quitRequested(); ++frame) {
     FeedScript(frame);
     if (player && !player(frame, engine(), feed)) break;
     const float dt = FrameStep(frame, options_.dt);
+    if (options_.realtime) {
+      due = std::max(due, FramePacer::Clock::now() - std::chrono::milliseconds(100));
+      std::this_thread::sleep_until(due);
+      due += std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(dt));
+    }
     services_.RunFrame(dt, NextInput(frame, dt));
   }
   EndTransfers();
@@ -260,6 +270,10 @@ int Game::Main(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (options.help) {
     out << UsageText();
     return 0;
+  }
+  if (!GameSettings::CheckOverrides(options.sets, error)) {
+    err << "haul: " << error << "\n" << UsageText();
+    return 2;
   }
   Game game(options);
   if (!options.headless) return game.RunWindowed(out, err);

@@ -26,7 +26,7 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
   if (std::error_code ec; std::filesystem::equivalent(resources_.root(), HAUL_SOURCE_ASSETS, ec))
     resources_.SetSoundFolder(HAUL_GENERATED_SOUNDS);
 #endif
-  settings_ = GameSettings::Read(resources_.root() / "settings.json", log_);
+  settings_ = GameSettings::Read(resources_.root() / "settings.json", settings.overrides, log_);
   SetShellLinks(settings_.links);
   // The menus' store links are the build's to choose; the behaviours only know their class.
   tanitim::productId = settings_.introProductId;

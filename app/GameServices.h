@@ -32,6 +32,8 @@ class GameServices {
     // program is ever started, links are only reported as ones that would open, so
     // headless runs, replays and tests never open a browser.
     bool openLinks = false;
+    // --set: values laid over the settings file's, already checked.
+    GameSettings::Overrides overrides = {};
   };
 
   explicit GameServices(const Settings& settings);

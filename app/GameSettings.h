@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "haul/core/Log.h"
 #include "haul/web/UrlPolicy.h"
@@ -35,7 +37,18 @@ struct GameSettings {
   // What the game's web requests may do.
   WebLimits web;
 
+  // NAME=VALUE pairs from the command line (--set), laid over the file's values.
+  using Overrides = std::vector<std::pair<std::string, std::string>>;
+
   static GameSettings Read(const std::filesystem::path& file, Log& log);
+  // The file's values, then the overrides over them. An override is checked before the run
+  // (CheckOverrides), so here it always takes.
+  static GameSettings Read(const std::filesystem::path& file, const Overrides& overrides, Log& log);
+  // False with a one-line reason when an override names no setting or its value is not one
+  // that setting takes; whether a value takes does not depend on the file.
+  static bool CheckOverrides(const Overrides& overrides, std::string& error);
+  // Every setting's name, in the order the file lists them.
+  static std::vector<std::string> Names();
 };
 
 }  // namespace haul
