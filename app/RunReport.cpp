@@ -137,6 +137,21 @@ nlohmann::json UrlsJson(const Engine& engine) {
   return urls;
 }
 
+// Every web request, in order, with how it ended: "ok", "failed" (with the error) or
+// "running" for one the run did not see end.
+nlohmann::json WebJson(const Engine& engine) {
+  nlohmann::json web = nlohmann::json::array();
+  for (const WebRecord& r : engine.web().records()) {
+    const char* outcome = !r.done ? "running" : r.error.empty() ? "ok" : "failed";
+    nlohmann::json entry = {{"url", r.url},       {"kind", WebRequestKindName(r.kind)},
+                            {"outcome", outcome}, {"status", r.status},
+                            {"bytes", r.bytes},   {"redirects", r.redirects}};
+    if (!r.error.empty()) entry["error"] = r.error;
+    web.push_back(std::move(entry));
+  }
+  return web;
+}
+
 }  // namespace
 
 std::string RunReportLine(const Engine& engine, long long frames) {
@@ -165,6 +180,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   report["gui"] = GuiControls(engine);
   report["log"] = engine.log().lines();
   report["urls"] = UrlsJson(engine);
+  report["web"] = WebJson(engine);
   report["ads"] = AdvertisingJson(engine);
   report["quit"] = engine.quitRequested();
   return report;

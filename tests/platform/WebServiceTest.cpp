@@ -1,0 +1,371 @@
+// The web service against a real HTTP server on loopback: what each kind of answer and each
+// limit makes of a request, how routines wait for one, and how requests end with the run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "app/RunReport.h"
+#include "haul/web/CurlWebService.h"
+#include "support/LoopbackServer.h"
+#include "support/TestWorld.h"
+
+namespace haul::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kHugeBody = 10u << 20;  // bytes
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The default limits, but with clocks short enough that a stall or an overlong request
+// shows within a second or two.
+WebLimits QuickLimits() {
+  WebLimits limits;
+  limits.stallSeconds = 0.5f;
+  limits.totalSeconds = 2.0f;
+  return limits;
+}
+
+std::string FixtureBytes(const std::string& relative) {
+  std::ifstream in(std::string(HAUL_TEST_FIXTURES) + "/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The start of a PNG whose header claims a picture far larger than any the game shows.
+std::string GiantPngHeader() {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  const auto be32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xFF));
+  };
+  be32(13);
+  png += "IHDR";
+  be32(100000);
+  be32(100000);
+  png += std::string("\x08\x06\x00\x00\x00", 5);
+  be32(0);  // the chunk's check: never read, since the size is refused first
+  return png;
+}
+
+// The answers a server may give, good and bad.
+class WebServer : public LoopbackServer {
+ public:
+  std::atomic<std::size_t> hugeSent{0};  // bytes of /huge the server got written
+  std::atomic<int> requests{0};
+
+  WebServer() {
+    httplib::Server& s = server();
+    s.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
+    s.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello, road", "text/plain");
+    });
+    s.Get("/empty",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+    });
+    s.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    // Ten megabytes with no length said beforehand: only the cap, as it arrives, stops it.
+    s.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        const std::string chunk(64u << 10, 'x');
+        while (hugeSent < kHugeBody) {
+          if (!sink.write(chunk.data(), chunk.size())) return false;
+          hugeSent += chunk.size();
+        }
+        sink.done();
+        return true;
+      });
+    });
+    // The same with its length in the header: refused before the body comes.
+    s.Get("/huge-declared", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(kHugeBody, "text/plain",
+                               [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 const std::string chunk(64u << 10, 'x');
+                                 return sink.write(chunk.data(), chunk.size());
+                               });
+    });
+    // 50 bytes a second, half the stall rate, for ever.
+    s.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        return Pause(0.2) && sink.write("0123456789", 10);
+      });
+    });
+    // A few bytes, then nothing.
+    s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write("start", 5);
+        Pause(30);
+        return false;
+      });
+    });
+    // Well above the stall rate (4000 bytes a second), but never done.
+    s.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        const std::string chunk(200, 'y');
+        return Pause(0.05) && sink.write(chunk.data(), chunk.size());
+      });
+    });
+    s.Get("/to-file",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    // Plain http to an address that is not loopback (it would be this machine all the same,
+    // so a fault here shows as a success, never as traffic elsewhere).
+    s.Get("/to-plain", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://0.0.0.0:" + std::to_string(port()) + "/text");
+    });
+    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      const int n = std::stoi(req.matches[1]);
+      if (n == 0)
+        res.set_content("arrived", "text/plain");
+      else
+        res.set_redirect("/hop/" + std::to_string(n - 1), 302);
+    });
+    s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(FixtureBytes("render/fixtures/six_pixels.png"), "image/png");
+    });
+    s.Get("/giant.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(GiantPngHeader(), "image/png");
+    });
+    Start();
+  }
+};
+
+TEST(WebService, EachAnswerAndEachLimitEndsTheRequestAsItShould) {
+  WebServer server;
+  Log log(false);
+  CurlWebService web(log, QuickLimits());
+  const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/text";
+  struct Case {
+    std::string url;
+    WebRequestKind kind;
+    int status;
+    const char* text;   // a text request's body
+    const char* error;  // part of the error; empty: it succeeds
+    int redirects;
+    double notBefore, notAfter;  // seconds from the start by which it must have ended
+  };
+  const auto T = WebRequestKind::Text;
+  const auto I = WebRequestKind::Image;
+  const Case cases[] = {
+      {server.Url("/text"), T, 200, "hello, road", "", 0, 0, 1.5},
+      {server.Url("/empty"), T, 200, "", "", 0, 0, 1.5},
+      {server.Url("/missing"), T, 404, "no such page", "HTTP status 404", 0, 0, 1.5},
+      {server.Url("/broken"), T, 500, "", "HTTP status 500", 0, 0, 1.5},
+      {server.Url("/huge"), T, 200, "", "the body is over its limit of 65536 bytes", 0, 0, 1.5},
+      {server.Url("/huge-declared"), T, 200, "", "the body is over its limit of 65536 bytes", 0, 0, 1.5},
+      {server.Url("/drip"), T, 200, "", "stalled: under 100 bytes a second for 0.5 s", 0, 0.45, 1.5},
+      {server.Url("/stall"), T, 200, "", "stalled: under 100 bytes a second for 0.5 s", 0, 0.45, 1.5},
+      {server.Url("/endless"), T, 200, "", "took longer than 2 s in all", 0, 1.95, 3},
+      {server.Url("/to-file"), T, 302, "", "redirect to file:///etc/passwd refused: the scheme \"file:\"", 0,
+       0, 1.5},
+      {server.Url("/to-plain"), T, 302, "", "refused: plain http goes only to this machine", 0, 0, 1.5},
+      {server.Url("/loop"), T, 302, "", "more than 3 redirects", 3, 0, 1.5},
+      {server.Url("/hop/3"), T, 200, "arrived", "", 3, 0, 1.5},
+      {server.Url("/hop/4"), T, 302, "", "more than 3 redirects", 3, 0, 1.5},
+      {server.Url("/picture.png"), I, 200, "", "", 0, 0, 1.5},
+      {server.Url("/text"), I, 200, "", "not a picture the game shows: not a PNG or JPEG picture", 0, 0, 1.5},
+      {server.Url("/giant.png"), I, 200, "", "picture of 100000x100000 pixels is over the limit of 4096x4096",
+       0, 0, 1.5},
+      // Nothing listens there: refused at once, long before the 10 s connect limit.
+      {closed, T, 0, "", "cannot connect", 0, 0, 1.5},
+  };
+
+  // All at once, polled as frames would, as the multi interface carries them side by side.
+  const auto start = Clock::now();
+  std::vector<WebRequest> requests;
+  std::vector<double> endedAt(std::size(cases), -1);
+  for (const Case& c : cases) requests.push_back(web.Get(c.url, c.kind));
+  for (bool all = false; !all && SecondsSince(start) < 10;) {
+    web.Poll();
+    all = true;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      if (requests[i].done() && endedAt[i] < 0) endedAt[i] = SecondsSince(start);
+      all = all && requests[i].done();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.url + " as " + WebRequestKindName(c.kind));
+    ASSERT_TRUE(requests[i].done()) << "still running after 10 s";
+    const WebResponse& r = requests[i].response();
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.redirects, c.redirects);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(r.ok()) << r.error;
+    } else {
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+    if (c.kind == T) {
+      EXPECT_EQ(r.text, c.text);
+    }
+    EXPECT_EQ(r.picture != nullptr, c.kind == I && r.ok());
+    EXPECT_GE(endedAt[i], c.notBefore);
+    EXPECT_LE(endedAt[i], c.notAfter);
+    // What the log and the records say is what the handle says.
+    ASSERT_LT(i, web.records().size());
+    EXPECT_EQ(web.records()[i].url, c.url);
+    EXPECT_EQ(web.records()[i].error, r.error);
+    EXPECT_EQ(web.records()[i].status, r.status);
+    EXPECT_TRUE(log.Contains("web: " + c.url + ": " + (r.ok() ? "ok" : "failed")));
+  }
+  const WebResponse& picture = requests[14].response();
+  ASSERT_TRUE(picture.picture);
+  EXPECT_EQ(picture.picture->width, 3);
+  EXPECT_EQ(picture.picture->height, 2);
+  EXPECT_EQ(picture.picture->rgba.size(), 3u * 2u * 4u);
+  // The cap held while receiving: nothing past it was kept, and the server was stopped
+  // long before its ten megabytes were out.
+  EXPECT_LE(requests[4].response().bytes, 65536u);
+  EXPECT_LT(server.hugeSent, kHugeBody);
+  EXPECT_EQ(requests[5].response().bytes, 0u);
+  EXPECT_EQ(web.running(), 0u);
+}
+
+TEST(WebService, AddressesOutsideTheRuleAreRefusedBeforeAnythingConnects) {
+  WebServer server;
+  Log log(false);
+  CurlWebService web(log, WebLimits{});
+  for (const std::string& url :
+       {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
+        "http://0.0.0.0:" + std::to_string(server.port()) + "/text", server.Url("/te xt"), std::string("")}) {
+    SCOPED_TRACE(url);
+    const WebRequest r = web.GetText(url);
+    ASSERT_TRUE(r.done()) << "refused as it is asked for, with no poll";
+    EXPECT_EQ(r.response().error.rfind("refused: ", 0), 0u) << r.response().error;
+  }
+  web.Poll();
+  EXPECT_EQ(server.requests, 0);
+  // The setting that lets plain http go anywhere.
+  WebLimits anywhere;
+  anywhere.httpsOnly = false;
+  CurlWebService open(log, anywhere);
+  const WebRequest r = open.GetText("http://0.0.0.0:" + std::to_string(server.port()) + "/text");
+  EXPECT_FALSE(r.done());
+}
+
+// Waits for one request in a routine, as game code does.
+class Fetcher : public BehaviourOf<Fetcher> {
+ public:
+  static void Fields(FieldTable<Fetcher>&) {}
+  std::optional<WebResponse> got;
+  long long resumedInFrame = -1;
+
+  Routine Fetch(std::string url) {
+    const WebResponse r = co_await engine().web().GetText(std::move(url));
+    got = r;
+    resumedInFrame = engine().time().frameCount;
+  }
+};
+
+class WebInTheGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.engine().SetScene("empty", {});
+    object = world.engine().CreateObject("fetcher");
+    fetcher = object->AddComponent<Fetcher>();
+    world.Run(1);
+  }
+  // Runs frames until `done` or `seconds` of real time have passed.
+  template <class F>
+  void RunUntil(F done, double seconds = 5) {
+    const auto start = Clock::now();
+    while (!done() && SecondsSince(start) < seconds) {
+      world.Run(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  WebServer server;
+  TestWorld world;
+  SceneObject* object = nullptr;
+  Fetcher* fetcher = nullptr;
+};
+
+TEST_F(WebInTheGame, ARoutineWaitsForTheAnswerAndTheReportListsIt) {
+  fetcher->StartCoroutine(fetcher->Fetch(server.Url("/text")));
+  EXPECT_FALSE(fetcher->got) << "a request is never answered inside the call";
+  const long long asked = world.engine().time().frameCount;
+  RunUntil([&] { return fetcher->got.has_value(); });
+  ASSERT_TRUE(fetcher->got);
+  EXPECT_EQ(fetcher->got->text, "hello, road");
+  EXPECT_GT(fetcher->resumedInFrame, asked);
+
+  // A refused address is answered at once: the routine goes on without waiting a frame.
+  fetcher->got.reset();
+  fetcher->StartCoroutine(fetcher->Fetch("file:///etc/passwd"));
+  ASSERT_TRUE(fetcher->got);
+  EXPECT_EQ(fetcher->resumedInFrame, world.engine().time().frameCount);
+
+  const nlohmann::json web = BuildRunReport(world.engine(), 0)["web"];
+  EXPECT_EQ(web, nlohmann::json::parse(R"([
+      {"url": ")" + server.Url("/text") +
+                                       R"(", "kind": "text", "outcome": "ok", "status": 200,
+       "bytes": 11, "redirects": 0},
+      {"url": "file:///etc/passwd", "kind": "text", "outcome": "failed", "status": 0, "bytes": 0,
+       "redirects": 0, "error": "refused: the scheme \"file:\" is not https:"}])"))
+      << web.dump();
+  EXPECT_TRUE(world.log().Contains("web: get text " + server.Url("/text")));
+  EXPECT_TRUE(world.log().Contains("web: " + server.Url("/text") + ": ok, status 200, 11 bytes"));
+}
+
+TEST_F(WebInTheGame, ARequestNobodyWaitsForAnyMoreEndsAtTheNextFrame) {
+  fetcher->StartCoroutine(fetcher->Fetch(server.Url("/stall")));
+  RunUntil([] { return false; }, 0.2);  // the server has it, and sends nothing more
+  world.engine().Destroy(object);       // the routine, and the handle it held, go with it
+  world.Run(2);
+  ASSERT_EQ(world.engine().web().records().size(), 1u);
+  EXPECT_EQ(world.engine().web().records()[0].error, "cancelled: nothing waits for it any more");
+  EXPECT_EQ(world.engine().web().running(), 0u);
+}
+
+TEST(WebService, QuittingWhileATransferIsStalledEndsItAtOnce) {
+  WebServer server;
+  Options o;
+  o.headless = true;
+  o.prefsPath = ":memory:";
+  o.frames = 100000;  // far more than the run needs: the quit ends it
+  o.framesGiven = true;
+  o.realtime = true;
+  o.report = true;
+  Game game(o);
+  Fetcher* fetcher = nullptr;
+  Clock::time_point quitAt;
+  const auto player = [&](long long frame, Engine& engine, const Game::EventSink&) {
+    if (frame == 0) {
+      engine.SetScene("empty", {});
+      fetcher = engine.CreateObject("fetcher")->AddComponent<Fetcher>();
+    } else if (frame == 1) {
+      fetcher->StartCoroutine(fetcher->Fetch(server.Url("/stall")));
+    } else if (frame == 30) {  // half a second into the stall, with 15 s before it would end
+      engine.Quit();
+      quitAt = Clock::now();
+    }
+    return true;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(game.RunHeadless(out, err, player), 0) << err.str();
+  EXPECT_LT(SecondsSince(quitAt), 2.0);
+  EXPECT_EQ(game.engine().web().running(), 0u);
+  const std::string text = out.str();
+  const auto report = nlohmann::json::parse(text.substr(text.rfind('\n', text.size() - 2) + 1));
+  ASSERT_EQ(report["web"].size(), 1u) << report["web"].dump();
+  EXPECT_EQ(report["web"][0]["error"], "cancelled: the game quit");
+  EXPECT_EQ(report["web"][0]["outcome"], "failed");
+  EXPECT_TRUE(report["quit"].get<bool>());
+}
+
+}  // namespace
+}  // namespace haul::testing
