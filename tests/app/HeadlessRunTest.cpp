@@ -1,6 +1,7 @@
 // The haul program run headless, as the checks and the tools run it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,11 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
       {{"--headless", "--assets", ""}, 2, "--assets needs a folder"},
       {{"--headless", "--input", ""}, 2, "--input needs a file"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
+      {{"--headless", "--set", "bogus=1"}, 2, "--set: no setting is named \"bogus\""},
+      {{"--headless", "--set", "webRedirects=many"}, 2, "--set webRedirects: needs redirects from 0 to 10"},
+      {{"--headless", "--set", "webRedirects"}, 2, "--set needs NAME=VALUE, not \"webRedirects\""},
+      {{"--headless", "--set", "=3"}, 2, "--set needs NAME=VALUE"},
+      {{"--realtime"}, 2, "--realtime paces a headless run"},
       {{"--headless", "--prefs", ":memory:", "--scene", "no_such_scene"}, 1, "no_such_scene", false},
       {{"--headless", "--prefs", ":memory:", "--input", script.string(), "--record", script.string()},
        2,
@@ -225,6 +231,19 @@ TEST(HeadlessRun, BadCommandLinesAndFilesAreRefusedWithAReason) {
   EXPECT_EQ(Events(script), "0 key W down\n") << "the script is still there";
   std::filesystem::remove(script);
   std::filesystem::remove(badScript);
+}
+
+TEST(HeadlessRun, SetOverridesASettingAndRealtimeKeepsToTheWallClock) {
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = Haul({"--headless", "--prefs", ":memory:", "--set", "firstScene=splash", "--realtime",
+                            "--frames", "30", "--dt", "0.02", "--report"});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.report["scene"], "splash");
+  // Game time is still 30 frames of --dt; the wall clock kept up with it.
+  EXPECT_NEAR(r.report["time"].get<double>(), 0.6, 1e-4);
+  EXPECT_GE(seconds, 0.57);
+  EXPECT_EQ(r.report["web"], nlohmann::json::array());
 }
 
 void RemoveStore(const std::filesystem::path& store) {
