@@ -166,6 +166,33 @@ TEST(ScreenDrawing, EveryPixelAHitTestClaimsShowsThatPicture) {
   EXPECT_TRUE(d.At(320, 280).Near(Rgb{255, 255, 0})) << d.At(320, 280);
 }
 
+// A picture that came over the web: decoded and checked in memory, shown like a file's.
+TEST(ScreenDrawing, APictureDecodedInMemoryShowsAsItsPixels) {
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
+  Drawn d("screen");
+  ASSERT_TRUE(d.ok());
+  std::ifstream in(std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/six_pixels.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  Picture picture;
+  std::string error;
+  ASSERT_TRUE(ImageDecoder().DecodePicture(bytes, "downloaded", picture, error)) << error;
+  auto& shown = d.world().Get<ScreenPicture>("Hidden");  // 80 x 80 pixels from (280, 240)
+  shown.texture = picture;
+  shown.SetEnabled(true);
+  ASSERT_TRUE(d.Frame());
+  // The middle of each of its six pixels, stretched: red, green, blue over white, black and
+  // a see-through one that lets the camera's green through.
+  const float w = 80.0f / 3, h = 40;
+  const Rgb expected[2][3] = {{kRed, kGreen, kBlue}, {Rgb{255, 255, 255}, Rgb{0, 0, 0}, kGreen}};
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const int x = static_cast<int>(280 + w * (static_cast<float>(column) + 0.5f));
+      const int y = static_cast<int>(240 + h * (1.5f - static_cast<float>(row)));
+      EXPECT_TRUE(d.At(x, y).Near(expected[row][column], 16)) << column << "," << row << ": " << d.At(x, y);
+    }
+  EXPECT_FALSE(d.world().log().Contains("cannot draw picture"));
+}
+
 TEST(WorldDrawing, CameraShowsPlusXOnTheRightTheSkyAboveAndTheGroundBelow) {
   HAUL_TEST_NEEDS_DISPLAY(1280, 720);
   Drawn d("world");
