@@ -17,6 +17,18 @@ struct Alive {
 };
 int Alive::count = 0;
 
+// Something that finishes when the test says so, with a result to hand over.
+class Flag : public Completion {
+ public:
+  bool IsDone() const override { return done; }
+  bool done = false;
+};
+struct FlagWait {
+  std::shared_ptr<Flag> flag;
+  std::shared_ptr<const Completion> completion() const { return flag; }
+  int result() const { return 42; }
+};
+
 class Owner : public BehaviourOf<Owner> {
  public:
   std::vector<std::string> log;
@@ -34,6 +46,11 @@ class Owner : public BehaviourOf<Owner> {
       log.push_back("frame " + std::to_string(engine().time().frameCount));
       co_await NextFrame{};
     }
+  }
+  Routine Awaits(FlagWait wait) {
+    Alive alive;
+    const int value = co_await wait;
+    log.push_back("got " + std::to_string(value) + "@" + Now());
   }
   std::string Now() const { return std::to_string(engine().time().frameCount); }
 };
@@ -72,6 +89,23 @@ TEST_F(Routines, WaitsStandStillWhilePausedButFrameWaitsGoOn) {
   world.engine().SetTimeScale(1);
   world.Run(20);  // 0.5 s in all: 10 frames before the pause, 20 after
   EXPECT_EQ(owner->log.back(), "end@631");
+}
+
+TEST_F(Routines, ACompletionIsAwaitedWhateverTheTimeScaleAndNotAtAllWhenDone) {
+  FlagWait wait{std::make_shared<Flag>()};
+  world.engine().SetTimeScale(0);
+  owner->StartCoroutine(owner->Awaits(wait));
+  world.Run(3);
+  EXPECT_TRUE(owner->log.empty());
+  wait.flag->done = true;
+  world.Run(1);  // frame 5, paused: the wait is not on game time
+  EXPECT_EQ(owner->log, (std::vector<std::string>{"got 42@5"}));
+  EXPECT_EQ(Alive::count, 0);
+  EXPECT_EQ(wait.flag.use_count(), 1) << "the ended routine let go of what it waited for";
+  // Already done: the co_await goes straight on, inside StartCoroutine.
+  owner->StartCoroutine(owner->Awaits(wait));
+  EXPECT_EQ(owner->log.back(), "got 42@5");
+  EXPECT_EQ(owner->log.size(), 2u);
 }
 
 TEST_F(Routines, RoutinesEndWithTheirObject) {

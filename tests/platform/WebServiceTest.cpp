@@ -1,6 +1,10 @@
 // The web service against a real HTTP server on loopback: what each kind of answer and each
 // limit makes of a request, how routines wait for one, and how requests end with the run.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -233,6 +237,58 @@ TEST(WebService, EachAnswerAndEachLimitEndsTheRequestAsItShould) {
   EXPECT_LT(server.hugeSent, kHugeBody);
   EXPECT_EQ(requests[5].response().bytes, 0u);
   EXPECT_EQ(web.running(), 0u);
+}
+
+// A listening socket on loopback that never accepts, its queue already full: a connection
+// to it is neither refused nor made, as with a server that does not answer.
+class FullListener {
+ public:
+  FullListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 0) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+      ADD_FAILURE() << "cannot listen on 127.0.0.1";
+    port_ = ntohs(a.sin_port);
+    for (int& f : fillers_) {
+      f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~FullListener() {
+    for (const int f : fillers_) ::close(f);
+    ::close(fd_);
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+  int fillers_[4] = {};
+};
+
+TEST(WebService, AConnectionThatIsNeverMadeEndsAtTheConnectLimit) {
+  const FullListener listener;
+  Log log(false);
+  WebLimits limits = QuickLimits();
+  limits.connectSeconds = 0.3f;
+  limits.stallSeconds = 5;  // the connect limit ends it, not the stall
+  CurlWebService web(log, limits);
+  const auto start = Clock::now();
+  const WebRequest r = web.GetText(listener.Url());
+  while (!r.done() && SecondsSince(start) < 5) {
+    web.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(r.done());
+  EXPECT_EQ(r.response().error, "no connection within 0.3 s");
+  EXPECT_GE(SecondsSince(start), 0.25);
+  EXPECT_LT(SecondsSince(start), 2.0);
 }
 
 TEST(WebService, AddressesOutsideTheRuleAreRefusedBeforeAnythingConnects) {
