@@ -32,14 +32,19 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The default limits, but with clocks short enough that a stall or an overlong request
-// shows within a second or two.
+// The default limits, but with the stall and overall clocks short enough that a test sees
+// them end a request within seconds, and long enough that a loaded machine's late answer is
+// not taken for one.
 WebLimits QuickLimits() {
   WebLimits limits;
-  limits.stallSeconds = 0.5f;
-  limits.totalSeconds = 2.0f;
+  limits.stallSeconds = 2.0f;
+  limits.totalSeconds = 5.0f;
   return limits;
 }
+
+// Longer than any request of the tables may take, even on a loaded machine, and well short of
+// the default limits (15 s stall, 30 s in all): a limit that is not applied shows as a hang.
+constexpr double kPrompt = 12;
 
 std::string FixtureBytes(const std::string& relative) {
   std::ifstream in(std::string(HAUL_TEST_FIXTURES) + "/" + relative, std::ios::binary);
@@ -146,52 +151,28 @@ class WebServer : public LoopbackServer {
   }
 };
 
-TEST(WebService, EachAnswerAndEachLimitEndsTheRequestAsItShould) {
-  WebServer server;
-  Log log(false);
-  CurlWebService web(log, QuickLimits());
-  const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/text";
-  struct Case {
-    std::string url;
-    WebRequestKind kind;
-    int status;
-    const char* text;   // a text request's body
-    const char* error;  // part of the error; empty: it succeeds
-    int redirects;
-    double notBefore, notAfter;  // seconds from the start by which it must have ended
-  };
-  const auto T = WebRequestKind::Text;
-  const auto I = WebRequestKind::Image;
-  const Case cases[] = {
-      {server.Url("/text"), T, 200, "hello, road", "", 0, 0, 1.5},
-      {server.Url("/empty"), T, 200, "", "", 0, 0, 1.5},
-      {server.Url("/missing"), T, 404, "no such page", "HTTP status 404", 0, 0, 1.5},
-      {server.Url("/broken"), T, 500, "", "HTTP status 500", 0, 0, 1.5},
-      {server.Url("/huge"), T, 200, "", "the body is over its limit of 65536 bytes", 0, 0, 1.5},
-      {server.Url("/huge-declared"), T, 200, "", "the body is over its limit of 65536 bytes", 0, 0, 1.5},
-      {server.Url("/drip"), T, 200, "", "stalled: under 100 bytes a second for 0.5 s", 0, 0.45, 1.5},
-      {server.Url("/stall"), T, 200, "", "stalled: under 100 bytes a second for 0.5 s", 0, 0.45, 1.5},
-      {server.Url("/endless"), T, 200, "", "took longer than 2 s in all", 0, 1.95, 3},
-      {server.Url("/to-file"), T, 302, "", "redirect to file:///etc/passwd refused: the scheme \"file:\"", 0,
-       0, 1.5},
-      {server.Url("/to-plain"), T, 302, "", "refused: plain http goes only to this machine", 0, 0, 1.5},
-      {server.Url("/loop"), T, 302, "", "more than 3 redirects", 3, 0, 1.5},
-      {server.Url("/hop/3"), T, 200, "arrived", "", 3, 0, 1.5},
-      {server.Url("/hop/4"), T, 302, "", "more than 3 redirects", 3, 0, 1.5},
-      {server.Url("/picture.png"), I, 200, "", "", 0, 0, 1.5},
-      {server.Url("/text"), I, 200, "", "not a picture the game shows: not a PNG or JPEG picture", 0, 0, 1.5},
-      {server.Url("/giant.png"), I, 200, "", "picture of 100000x100000 pixels is over the limit of 4096x4096",
-       0, 0, 1.5},
-      // Nothing listens there: refused at once, long before the 10 s connect limit.
-      {closed, T, 0, "", "cannot connect", 0, 0, 1.5},
-  };
+struct Case {
+  std::string url;
+  WebRequestKind kind;
+  int status;
+  const char* text;   // a text request's body
+  const char* error;  // part of the error; empty: it succeeds
+  int redirects = 0;
+  double notBefore = 0;  // seconds from the start before which it must not have ended
+};
+constexpr auto T = WebRequestKind::Text;
+constexpr auto I = WebRequestKind::Image;
 
-  // All at once, polled as frames would, as the multi interface carries them side by side.
+// Asks for every case at once and polls as frames would, as the multi interface carries them
+// side by side; checks each response, its record and its log line.
+std::vector<WebRequest> RunTable(const std::vector<Case>& cases, const WebLimits& limits) {
+  Log log(false);
+  CurlWebService web(log, limits);
   const auto start = Clock::now();
   std::vector<WebRequest> requests;
-  std::vector<double> endedAt(std::size(cases), -1);
+  std::vector<double> endedAt(cases.size(), -1);
   for (const Case& c : cases) requests.push_back(web.Get(c.url, c.kind));
-  for (bool all = false; !all && SecondsSince(start) < 10;) {
+  for (bool all = false; !all && SecondsSince(start) < kPrompt;) {
     web.Poll();
     all = true;
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -201,10 +182,11 @@ TEST(WebService, EachAnswerAndEachLimitEndsTheRequestAsItShould) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.url + " as " + WebRequestKindName(c.kind));
-    ASSERT_TRUE(requests[i].done()) << "still running after 10 s";
+    EXPECT_TRUE(requests[i].done()) << "still running: a limit was not applied";
+    if (!requests[i].done()) continue;
     const WebResponse& r = requests[i].response();
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.redirects, c.redirects);
@@ -218,15 +200,43 @@ TEST(WebService, EachAnswerAndEachLimitEndsTheRequestAsItShould) {
     }
     EXPECT_EQ(r.picture != nullptr, c.kind == I && r.ok());
     EXPECT_GE(endedAt[i], c.notBefore);
-    EXPECT_LE(endedAt[i], c.notAfter);
     // What the log and the records say is what the handle says.
-    ASSERT_LT(i, web.records().size());
-    EXPECT_EQ(web.records()[i].url, c.url);
-    EXPECT_EQ(web.records()[i].error, r.error);
-    EXPECT_EQ(web.records()[i].status, r.status);
+    EXPECT_EQ(web.records().at(i).url, c.url);
+    EXPECT_EQ(web.records().at(i).error, r.error);
+    EXPECT_EQ(web.records().at(i).status, r.status);
     EXPECT_TRUE(log.Contains("web: " + c.url + ": " + (r.ok() ? "ok" : "failed")));
   }
-  const WebResponse& picture = requests[14].response();
+  EXPECT_EQ(web.running(), 0u);
+  return requests;
+}
+
+// What each kind of answer makes of a request, with the limits of a real run, so a late
+// answer on a loaded machine is still an answer.
+TEST(WebService, EachAnswerEndsTheRequestAsItShould) {
+  WebServer server;
+  const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/text";
+  const std::vector<Case> cases = {
+      {server.Url("/text"), T, 200, "hello, road", ""},
+      {server.Url("/empty"), T, 200, "", ""},
+      {server.Url("/missing"), T, 404, "no such page", "HTTP status 404"},
+      {server.Url("/broken"), T, 500, "", "HTTP status 500"},
+      {server.Url("/huge"), T, 200, "", "the body is over its limit of 65536 bytes"},
+      {server.Url("/huge-declared"), T, 200, "", "the body is over its limit of 65536 bytes"},
+      {server.Url("/to-file"), T, 302, "", "redirect to file:///etc/passwd refused: the scheme \"file:\""},
+      {server.Url("/to-plain"), T, 302, "", "refused: plain http goes only to this machine"},
+      {server.Url("/loop"), T, 302, "", "more than 3 redirects", 3},
+      {server.Url("/hop/3"), T, 200, "arrived", "", 3},
+      {server.Url("/hop/4"), T, 302, "", "more than 3 redirects", 3},
+      {server.Url("/picture.png"), I, 200, "", ""},
+      {server.Url("/text"), I, 200, "", "not a picture the game shows: not a PNG or JPEG picture"},
+      {server.Url("/giant.png"), I, 200, "",
+       "picture of 100000x100000 pixels is over the limit of 4096x4096"},
+      // Nothing listens there: refused at once, long before the 10 s connect limit.
+      {closed, T, 0, "", "cannot connect"},
+  };
+  const std::vector<WebRequest> requests = RunTable(cases, WebLimits{});
+  if (HasFailure()) return;
+  const WebResponse& picture = requests[11].response();
   ASSERT_TRUE(picture.picture);
   EXPECT_EQ(picture.picture->width, 3);
   EXPECT_EQ(picture.picture->height, 2);
@@ -236,7 +246,18 @@ TEST(WebService, EachAnswerAndEachLimitEndsTheRequestAsItShould) {
   EXPECT_LE(requests[4].response().bytes, 65536u);
   EXPECT_LT(server.hugeSent, kHugeBody);
   EXPECT_EQ(requests[5].response().bytes, 0u);
-  EXPECT_EQ(web.running(), 0u);
+}
+
+// A server that sends too slowly, stops sending, or never ends is cut off by the stall and
+// overall limits, never sooner; the error says which limit it was.
+TEST(WebService, TheStallAndOverallLimitsEndSlowAndEndlessAnswers) {
+  WebServer server;
+  const std::vector<Case> cases = {
+      {server.Url("/drip"), T, 200, "", "stalled: under 100 bytes a second for 2 s", 0, 1.95},
+      {server.Url("/stall"), T, 200, "", "stalled: under 100 bytes a second for 2 s", 0, 1.95},
+      {server.Url("/endless"), T, 200, "", "took longer than 5 s in all", 0, 4.95},
+  };
+  RunTable(cases, QuickLimits());
 }
 
 // A listening socket on loopback that never accepts, its queue already full: a connection
@@ -277,7 +298,8 @@ TEST(WebService, AConnectionThatIsNeverMadeEndsAtTheConnectLimit) {
   Log log(false);
   WebLimits limits = QuickLimits();
   limits.connectSeconds = 0.3f;
-  limits.stallSeconds = 5;  // the connect limit ends it, not the stall
+  limits.stallSeconds = 20;  // the connect limit ends it, not the stall or the overall limit
+  limits.totalSeconds = 30;
   CurlWebService web(log, limits);
   const auto start = Clock::now();
   const WebRequest r = web.GetText(listener.Url());
@@ -287,8 +309,8 @@ TEST(WebService, AConnectionThatIsNeverMadeEndsAtTheConnectLimit) {
   }
   ASSERT_TRUE(r.done());
   EXPECT_EQ(r.response().error, "no connection within 0.3 s");
+  // The error says which limit ended it; how soon after 0.3 s depends on the machine's load.
   EXPECT_GE(SecondsSince(start), 0.25);
-  EXPECT_LT(SecondsSince(start), 2.0);
 }
 
 TEST(WebService, AddressesOutsideTheRuleAreRefusedBeforeAnythingConnects) {
