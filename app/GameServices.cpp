@@ -6,6 +6,7 @@
 #include "haul/web/CurlWebService.h"
 #include "haul/web/DesktopUrlOpener.h"
 #include "shell/ShellBehaviours.h"
+#include "shell/debe.h"
 #include "shell/tanitim.h"
 #include "shell/z_kamyonindir.h"
 
@@ -31,6 +32,7 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
   // The menus' store links are the build's to choose; the behaviours only know their class.
   tanitim::productId = settings_.introProductId;
   z_kamyonindir::productId = settings_.storeButtonProductId;
+  debe::promotionUrl = settings_.promotionUrl;
   prefs_ = PreferenceStore::Open(settings.prefs, log_);
   RegisterAllComponents(registry_);
   loader_ = std::make_unique<SceneLoader>(registry_, resources_, log_);

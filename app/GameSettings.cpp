@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "haul/web/WebAddressRule.h"
+
 namespace haul {
 
 namespace {
@@ -76,6 +78,21 @@ Setting HttpsLink(const char* name, TextOf field) {
               return true;
             }
             needs = "an https link (" + reason + ")";
+            return false;
+          }};
+}
+
+// Where a web request may be sent, or nothing: the address must read as an http or https
+// one; whether plain http may go there is the web settings' to say when it is asked for.
+Setting WebAddress(const char* name, TextOf field) {
+  return {name, Written::Text, [=](const nlohmann::json& v, GameSettings& s, std::string& needs) {
+            std::string reason = "it is not a text";
+            if (v.is_string() && (v.get_ref<const std::string&>().empty() ||
+                                  WebAddressRule(false).Allows(v.get_ref<const std::string&>(), reason))) {
+              field(s) = v.get<std::string>();
+              return true;
+            }
+            needs = "an http or https address, or nothing (" + reason + ")";
             return false;
           }};
 }
@@ -157,6 +174,7 @@ const std::vector<Setting>& Settings() {
       PackageId("introProductId", [](GameSettings& s) -> std::string& { return s.introProductId; }),
       PackageId("storeButtonProductId",
                 [](GameSettings& s) -> std::string& { return s.storeButtonProductId; }),
+      WebAddress("promotionUrl", [](GameSettings& s) -> std::string& { return s.promotionUrl; }),
       Flag("webHttpsOnly", [](GameSettings& s) -> bool& { return s.web.httpsOnly; }),
       Count<int>(
           "webRedirects", [](GameSettings& s) -> int& { return s.web.maxRedirects; }, 0, kMostRedirects,

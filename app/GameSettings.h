@@ -34,6 +34,9 @@ struct GameSettings {
   // the intro's poster and the store button's.
   std::string introProductId = "example.haul.mountainpass";
   std::string storeButtonProductId = "example.haul.citycargo";
+  // The promotion page on our server, which says what the entry page promotes; empty: no
+  // promotion. An http or https address (the web settings decide where requests may go).
+  std::string promotionUrl = "https://haul.example/promotion.txt";
   // What the game's web requests may do.
   WebLimits web;
 

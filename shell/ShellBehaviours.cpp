@@ -1,5 +1,6 @@
 #include "shell/ShellBehaviours.h"
 
+#include "shell/debe.h"
 #include "shell/k_GameManager.h"
 #include "shell/k_LoadLevel.h"
 #include "shell/k_LoadLevelButton.h"
@@ -34,6 +35,7 @@ void RegisterShellBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<k_yaziyaz>("k_yaziyaz");
   registry.Register<tanitim>("tanitim");
   registry.Register<z_kamyonindir>("z_kamyonindir");
+  registry.Register<debe>("debe");
 }
 
 void ResetShellClassValues() {
@@ -41,6 +43,7 @@ void ResetShellClassValues() {
   k_girissayfasi::ResetClassValues();
   k_cikis::ResetClassValues();
   z_anasayfa::ResetClassValues();
+  debe::ResetClassValues();
 }
 
 void SetShellLinks(const ShellLinks& links) {

@@ -342,8 +342,10 @@ std::string Middle(const nlohmann::json& rect) {
 // language for good, and a tap on play at its place on the entry page leaves for the level
 // selection.
 TEST(HeadlessRun, AFreshInstallationChoosesALanguageAndGoesOnToPlay) {
-  const std::vector<std::string> run = {"--headless", "--platform", "android",
-                                        "--prefs",    ":memory:",   "--report"};
+  // The entry page's promotion is asked for only where a test serves it: a run without a
+  // network would hide the menu until the request fails, in its own time, not the script's.
+  const std::vector<std::string> run = {"--headless", "--platform",     "android", "--prefs",
+                                        ":memory:",   "--report",       "--set",   "promotionUrl="};
   const auto with = [&](std::vector<std::string> more) {
     more.insert(more.begin(), run.begin(), run.end());
     return Haul(more);

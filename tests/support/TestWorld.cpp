@@ -15,7 +15,12 @@ std::string TestWorld::DefaultAssets() {
 }
 
 TestWorld::TestWorld(std::string assetsRoot)
-    : services_({.assets = std::move(assetsRoot), .prefs = ":memory:", .echoLog = false}) {}
+    // No promotion unless a test asks for one: tests have no network, and the menus' tests
+    // must not wait on a request to the promotion server.
+    : services_({.assets = std::move(assetsRoot),
+                 .prefs = ":memory:",
+                 .echoLog = false,
+                 .overrides = {{"promotionUrl", ""}}}) {}
 
 void TestWorld::Load(const std::string& scene) {
   ASSERT_TRUE(engine().LoadSceneNow(scene)) << loader().lastError();

@@ -12,7 +12,7 @@ namespace haul::testing {
 
 // The game's own services (every game class registered, the class-wide values fresh) over
 // the game's assets or a fixture folder, with a throwaway preference store and a quiet log:
-// what a test needs to load a scene and run frames.
+// what a test needs to load a scene and run frames. The promotion page is not asked for.
 class TestWorld {
  public:
   explicit TestWorld(std::string assetsRoot = DefaultAssets());
