@@ -114,9 +114,11 @@ void debe::Update() {
   if (ciz == 1 && p) {
     const auto W = static_cast<float>(engine().screenWidth());
     const auto H = static_cast<float>(engine().screenHeight());
-    // The position is worked out from the size the picture had before, as it always was: the
-    // first layout places the scene's picture by its scene size, the next one centres it.
-    const haul::Rect before = p->pixelInset;
+    // The position is worked out from the size the picture had on the screen before, as it
+    // always was: the first layout places the scene's picture by its size in the scene (which
+    // grows with the screen's height when the scene gives a reference height), the next one
+    // centres it. From then on the rectangle is in the screen's own pixels.
+    const haul::Rect before = p->ScreenRect(engine().screenWidth(), engine().screenHeight());
     p->referenceHeight = 0;
     p->pixelInset =
         haul::Rect{(W - before.width) * 0.5f, (H - before.height) * 0.5f - 10.0f, W - W / 9.0f, H / 1.2f};

@@ -58,7 +58,7 @@ struct EntryPage {
     return false;
   }
   void HoldBackKey(bool held) { w.input.keysHeld[static_cast<std::size_t>(Key::Escape)] = held; }
-  k_cikis& exit() { return w.Get<k_cikis>("Exit"); }
+  k_cikis& exit() { return w.Get<k_cikis>("Menu/Exit"); }
   TestWorld w;
 };
 
