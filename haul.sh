@@ -63,9 +63,10 @@ case "$command" in
     cmake --build --preset fuzz -j "$jobs"
     # Each target grows its corpus in the build folder from the seeds in the tree; a crash
     # leaves its input in build/fuzz/crashes and fails the run.
-    declare -A seeds=([SceneFileFuzz]="assets/scenes assets/prefabs" [InputScriptFuzz]="tools/fuzz/corpus/input")
+    declare -A seeds=([SceneFileFuzz]="assets/scenes assets/prefabs" [InputScriptFuzz]="tools/fuzz/corpus/input"
+      [PromotionFuzz]="tools/fuzz/corpus/promotion")
     mkdir -p build/fuzz/crashes
-    for target in SceneFileFuzz InputScriptFuzz; do
+    for target in SceneFileFuzz InputScriptFuzz PromotionFuzz; do
       mkdir -p "build/fuzz/corpus/$target"
       echo "haul: fuzzing $target for $seconds s"
       # shellcheck disable=SC2086 # the seed folders are words on purpose

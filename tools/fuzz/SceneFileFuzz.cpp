@@ -32,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int frame = 0; frame < 3; ++frame) s.engine().RunFrame(1.0f / 60.0f, idle);
   }
   s.engine().SetScene("empty", {});
+  s.log().Forget();
   return 0;
 }

@@ -23,6 +23,9 @@ class Log {
   // True when some line contains `part`; tests use it to look for one message.
   bool Contains(std::string_view part) const;
   void SetEcho(bool echo) { echo_ = echo; }
+  // Drops the lines kept so far: a program that runs the game over and over (a fuzzer) would
+  // otherwise keep every run's lines.
+  void Forget() { lines_.clear(); }
 
  private:
   std::vector<std::string> lines_;
