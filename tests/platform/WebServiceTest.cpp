@@ -21,6 +21,7 @@
 #include "haul/web/CurlWebService.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
+#include "support/WebAnswers.h"
 
 namespace haul::testing {
 namespace {
@@ -45,26 +46,6 @@ WebLimits QuickLimits() {
 // Longer than any request of the tables may take, even on a loaded machine, and well short of
 // the default limits (15 s stall, 30 s in all): a limit that is not applied shows as a hang.
 constexpr double kPrompt = 12;
-
-std::string FixtureBytes(const std::string& relative) {
-  std::ifstream in(std::string(HAUL_TEST_FIXTURES) + "/" + relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The start of a PNG whose header claims a picture far larger than any the game shows.
-std::string GiantPngHeader() {
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  const auto be32 = [&](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xFF));
-  };
-  be32(13);
-  png += "IHDR";
-  be32(100000);
-  be32(100000);
-  png += std::string("\x08\x06\x00\x00\x00", 5);
-  be32(0);  // the chunk's check: never read, since the size is refused first
-  return png;
-}
 
 // The answers a server may give, good and bad.
 class WebServer : public LoopbackServer {
@@ -145,7 +126,7 @@ class WebServer : public LoopbackServer {
       res.set_content(FixtureBytes("render/fixtures/six_pixels.png"), "image/png");
     });
     s.Get("/giant.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(GiantPngHeader(), "image/png");
+      res.set_content(PngHeaderClaiming(100000, 100000), "image/png");
     });
     Start();
   }
@@ -170,6 +151,7 @@ std::vector<WebRequest> RunTable(const std::vector<Case>& cases, const WebLimits
   CurlWebService web(log, limits);
   const auto start = Clock::now();
   std::vector<WebRequest> requests;
+  requests.reserve(cases.size());
   std::vector<double> endedAt(cases.size(), -1);
   for (const Case& c : cases) requests.push_back(web.Get(c.url, c.kind));
   for (bool all = false; !all && SecondsSince(start) < kPrompt;) {
@@ -275,7 +257,8 @@ class FullListener {
     port_ = ntohs(a.sin_port);
     for (int& f : fillers_) {
       f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      // Non-blocking: it is in progress, and stays so, which is the point.
+      (void)::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -22,6 +22,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MenuTaps.h"
 #include "support/TestWorld.h"
+#include "support/WebAnswers.h"
 
 namespace haul::testing {
 namespace {
@@ -33,25 +34,6 @@ constexpr const char* kStorePage = "https://play.google.com/store/apps/details?i
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string FixtureBytes(const std::string& relative) {
-  std::ifstream in(std::string(HAUL_TEST_FIXTURES) + "/" + relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The start of a PNG whose header claims a picture far larger than any the game shows.
-std::string GiantPngHeader() {
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  const auto be32 = [&](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xFF));
-  };
-  be32(13);
-  png += "IHDR";
-  be32(100000);
-  be32(100000);
-  png += std::string("\x08\x06\x00\x00\x00\x00\x00\x00\x00", 9);
-  return png;
 }
 
 // A promotion server: /page/NAME answers with the page registered under NAME, in which
@@ -82,7 +64,7 @@ class PromotionServer : public LoopbackServer {
       res.set_content(FixtureBytes("render/fixtures/six_pixels.png"), "image/png");
     });
     s.Get("/giant.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(GiantPngHeader(), "image/png");
+      res.set_content(PngHeaderClaiming(100000, 100000), "image/png");
     });
     s.Get("/text.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("this is no picture", "image/png");
@@ -407,22 +389,22 @@ TEST(Promotion, ThePageIsAskedForWithAFreshQueryEveryTime) {
 TEST(Promotion, ThePageIsSplitAtEveryCommaWithNothingTrimmed) {
   struct Split {
     const char* body;
-    bool empty;
     std::size_t fields;
     const char* direklink;
     const char* direk;
+    bool empty;
     bool direct;
   };
   const Split cases[] = {
-      {"a,b,c.d,evet", false, 4, "c.d", "evet", true},
-      {"a,b,c.d,evet\n", false, 4, "c.d", "evet\n", false},
-      {"a,b,c.d, evet", false, 4, "c.d", " evet", false},
-      {"a,b,c.d,hayir,evet", false, 5, "c.d", "hayir", false},
-      {",,,", false, 4, "", "", false},
-      {"a,b,,evet", false, 4, "", "evet", false},  // no id: nothing to open or remember
-      {"a,b,c d,evet", false, 4, "c d", "evet", false},
-      {"a,b,c", true, 3, "", "", false},
-      {"", true, 0, "", "", false},
+      {"a,b,c.d,evet", 4, "c.d", "evet", false, true},
+      {"a,b,c.d,evet\n", 4, "c.d", "evet\n", false, false},
+      {"a,b,c.d, evet", 4, "c.d", " evet", false, false},
+      {"a,b,c.d,hayir,evet", 5, "c.d", "hayir", false, false},
+      {",,,", 4, "", "", false, false},
+      {"a,b,,evet", 4, "", "evet", false, false},  // no id: nothing to open or remember
+      {"a,b,c d,evet", 4, "c d", "evet", false, false},
+      {"a,b,c", 3, "", "", true, false},
+      {"", 0, "", "", true, false},
   };
   for (const Split& c : cases) {
     SCOPED_TRACE(c.body);
