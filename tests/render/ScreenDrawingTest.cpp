@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "haul/render/ImageDecoder.h"
+#include "haul/render/MeshRenderer.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/Window.h"
@@ -207,6 +208,30 @@ TEST(WorldDrawing, CameraShowsPlusXOnTheRightTheSkyAboveAndTheGroundBelow) {
   EXPECT_GT(low.r + low.g + low.b, top.r + top.g + top.b) << low << " " << top;
   EXPECT_GT(ground.g, ground.r + 40) << ground;
   EXPECT_GT(ground.g, ground.b + 40) << ground;
+}
+
+// A texture's offset slides the picture across its surface, a whole picture per unit: the
+// halves of a red and blue picture swap at half a unit, and far along the scroll they still
+// do, as a scrolling poster's offset grows without end.
+TEST(WorldDrawing, ATextureOffsetSlidesThePictureAcrossItsSurface) {
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
+  Drawn d("poster");
+  ASSERT_TRUE(d.ok());
+  Material& m = d.world().Get<MeshRenderer>("Poster").material();
+  const auto halves = [&](Vec2 offset) {
+    m.offset = offset;
+    EXPECT_TRUE(d.Frame());
+    return std::pair{d.At(320 - 60, 180), d.At(320 + 60, 180)};
+  };
+  const auto [left, right] = halves(Vec2(0, 0));
+  ASSERT_TRUE((left.Near(kRed) && right.Near(kBlue)) || (left.Near(kBlue) && right.Near(kRed)))
+      << left << " " << right;
+  for (const Vec2 offset : {Vec2(0.5f, 0), Vec2(0.5f, 0.25f), Vec2(1800.5f, -3)}) {
+    const auto [l, r] = halves(offset);
+    EXPECT_TRUE(l.Near(right) && r.Near(left)) << offset.x << "," << offset.y << ": " << l << " " << r;
+  }
+  const auto [l, r] = halves(Vec2(2, 7));
+  EXPECT_TRUE(l.Near(left) && r.Near(right)) << "whole pictures: " << l << " " << r;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ bool WorldDrawer::Init(std::string& error) {
     p.viewProj = p.gl.Uniform("uViewProj");
     p.shadowMatrix = p.gl.Uniform("uShadowMatrix");
     p.tiling = p.gl.Uniform("uTiling");
+    p.offset = p.gl.Uniform("uOffset");
     p.normalOffset = p.gl.Uniform("uNormalOffset");
     p.unlit = p.gl.Uniform("uUnlit");
     p.sunDirection = p.gl.Uniform("uSunDirection");
@@ -150,6 +151,7 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     const GlTexture* tex = m.texture ? pictures_.ForWorld(m.texture) : nullptr;
     item.texture = tex ? tex->id() : 0;
     item.tiling = m.tiling;
+    item.offset = m.offset;
     item.unlit = m.unlit;
     item.receiveShadows = r->receiveShadows;
     item.castShadows = r->castShadows;
@@ -169,6 +171,7 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     const GlTexture* tex = m.texture ? pictures_.ForWorld(m.texture) : nullptr;
     item.texture = tex ? tex->id() : 0;
     item.tiling = m.tiling;
+    item.offset = m.offset;
     item.unlit = m.unlit;
     item.receiveShadows = r->receiveShadows;
     item.castShadows = r->castShadows;
@@ -197,8 +200,9 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     AddItem(item);
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.mesh, a.texture, a.unlit, a.receiveShadows, a.tiling.x, a.tiling.y) <
-           std::tie(b.mesh, b.texture, b.unlit, b.receiveShadows, b.tiling.x, b.tiling.y);
+    return std::tie(a.mesh, a.texture, a.unlit, a.receiveShadows, a.tiling.x, a.tiling.y, a.offset.x,
+                    a.offset.y) < std::tie(b.mesh, b.texture, b.unlit, b.receiveShadows, b.tiling.x,
+                                           b.tiling.y, b.offset.x, b.offset.y);
   });
 }
 
@@ -285,6 +289,9 @@ void WorldDrawer::SetSurface(const Item& item) {
   }
   glBindTexture(GL_TEXTURE_2D, item.texture);
   glUniform2f(p.tiling, item.tiling.x, item.tiling.y);
+  // The picture repeats, so only the offset's fraction counts; a scroll that has run for hours
+  // keeps its precision.
+  glUniform2f(p.offset, item.offset.x - std::floor(item.offset.x), item.offset.y - std::floor(item.offset.y));
   glUniform1i(p.unlit, item.unlit);
 }
 
@@ -293,7 +300,7 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   runs_.clear();
   const auto sameLook = [](const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit &&
-           a.receiveShadows == b.receiveShadows && a.tiling == b.tiling;
+           a.receiveShadows == b.receiveShadows && a.tiling == b.tiling && a.offset == b.offset;
   };
   // Round things that show smaller than this many pixels across take their coarse form.
   constexpr float kFineFromPixels = 48;

@@ -58,6 +58,7 @@ class WorldDrawer {
     float radius = 0;      // metres
     GLuint texture = 0;
     Vec2 tiling{1, 1};
+    Vec2 offset{0, 0};
     bool unlit = false;
     bool receiveShadows = true;
     bool castShadows = true;
@@ -84,8 +85,9 @@ class WorldDrawer {
   // The lit shader's variants, by index: 1 textured, 2 shadowed.
   struct LitProgram {
     GlProgram gl;
-    GLint viewProj = -1, shadowMatrix = -1, tiling = -1, normalOffset = -1, unlit = -1, sunDirection = -1,
-          sunColor = -1, ambient = -1, eye = -1, fog = -1, fogColor = -1, shadowStrength = -1;
+    GLint viewProj = -1, shadowMatrix = -1, tiling = -1, offset = -1, normalOffset = -1, unlit = -1,
+          sunDirection = -1, sunColor = -1, ambient = -1, eye = -1, fog = -1, fogColor = -1,
+          shadowStrength = -1;
   };
   std::array<LitProgram, 4> lit_;
   const LitProgram* current_ = nullptr;
