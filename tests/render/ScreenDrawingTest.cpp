@@ -331,20 +331,20 @@ TEST(WorldDrawing, SmallRunTimeMeshesThatLookAlikeAreDrawnTogetherAsEachWasAlone
   d.renderer().SetMeshBatching(true);
   ASSERT_TRUE(d.Frame(2));
   ASSERT_TRUE(d.Frame(1));
-  EXPECT_EQ(stats.batchRebuilds, 0) << "nothing changed";
-  const auto rebuiltAfter = [&](const auto& change) {
+  EXPECT_EQ(stats.batchUpdates, 0) << "nothing changed";
+  const auto updatedAfter = [&](const auto& change) {
     change();
     EXPECT_TRUE(d.Frame(1));
-    const int n = stats.batchRebuilds;
+    const int n = stats.batchUpdates;
     EXPECT_TRUE(d.Frame(1));
-    EXPECT_EQ(stats.batchRebuilds, 0) << "and not again";
+    EXPECT_EQ(stats.batchUpdates, 0) << "and not again";
     return n;
   };
   std::vector<SceneObject*> laid;
   for (const auto& root : engine.roots())
     if (root->name() == "Mark") laid.push_back(root.get());
-  EXPECT_EQ(rebuiltAfter([&] { laid[3]->transform().localPosition += Vec3(0, 0, 0.1f); }), 1) << "moved";
-  EXPECT_EQ(rebuiltAfter([&] {
+  EXPECT_EQ(updatedAfter([&] { laid[3]->transform().localPosition += Vec3(0, 0, 0.1f); }), 1) << "moved";
+  EXPECT_EQ(updatedAfter([&] {
               auto* m = laid[5]->GetComponent<RuntimeMesh>();
               std::vector<Vec3> v = m->vertices();
               v[2].x -= 0.1f;
@@ -352,17 +352,32 @@ TEST(WorldDrawing, SmallRunTimeMeshesThatLookAlikeAreDrawnTogetherAsEachWasAlone
             }),
             1)
       << "changed";
-  EXPECT_EQ(rebuiltAfter([&] { engine.Destroy(laid[0]); }), 1) << "gone";
-  EXPECT_EQ(rebuiltAfter([&] { marks.Add(Vec3(-1.5f, 0, 8), false); }), 1) << "come";
-  EXPECT_EQ(rebuiltAfter([&] { laid[80]->GetComponent<RuntimeMesh>()->material.color.g = 0.3f; }), 2)
+  EXPECT_EQ(updatedAfter([&] { engine.Destroy(laid[0]); }), 1) << "gone";
+  EXPECT_EQ(updatedAfter([&] { marks.Add(Vec3(-1.5f, 0, 8), false); }), 1) << "come";
+  EXPECT_EQ(updatedAfter([&] { laid[80]->GetComponent<RuntimeMesh>()->material.color.g = 0.3f; }), 2)
       << "gone to a look of its own";
   // A mark that goes and one that comes in the same frame, perhaps where the old one lived.
-  EXPECT_EQ(rebuiltAfter([&] {
+  EXPECT_EQ(updatedAfter([&] {
               engine.Destroy(laid[10]);
               marks.Add(Vec3(-0.5f, 0, 7), false);
             }),
             1);
   compare("after the changes", 3);
+
+  // A wheel skidding on: every frame the oldest mark goes and a new one comes. The batch
+  // takes the changes in place, and is built again whole only now and then.
+  d.renderer().SetMeshBatching(true);
+  ASSERT_TRUE(d.Frame(1));
+  int rebuilds = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine.Destroy(laid[20 + i]);
+    marks.Add(Vec3(1.5f, 0, -6 + 18 + 0.45f * static_cast<float>(i)), false);
+    ASSERT_TRUE(d.Frame(1));
+    EXPECT_EQ(stats.batchUpdates, 1);
+    rebuilds += stats.batchRebuilds;
+  }
+  EXPECT_LE(rebuilds, 2);
+  compare("skidding on", 3);
 }
 
 }  // namespace

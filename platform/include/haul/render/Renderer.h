@@ -50,7 +50,8 @@ class Renderer : public EngineSystem {
     int cameras = 0;
     int meshes = 0;         // built-in and run-time meshes handed to the GL
     int batchedMeshes = 0;  // small run-time meshes drawn together with others that look alike
-    int batchRebuilds = 0;  // batches whose vertices went to the GL again this frame
+    int batchUpdates = 0;   // batches whose vertices the GL was given again this frame, in part or whole
+    int batchRebuilds = 0;  // of those, the ones built again whole
     int particles = 0;
   };
   const Stats& stats() const { return stats_; }
@@ -61,7 +62,8 @@ class Renderer : public EngineSystem {
   // The next frame is drawn even if it matches the one on the screen.
   void RequestRedraw();
   // Small run-time meshes that look alike (skid marks) are drawn together, from one vertex
-  // buffer in world space that changes only when one of them comes, goes, moves or changes.
+  // buffer in world space that changes only when one of them comes, goes, moves or changes,
+  // and then in place where it can.
   // On by default; off draws each on its own, as a comparison does.
   void SetMeshBatching(bool on);
 
