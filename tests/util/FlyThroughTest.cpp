@@ -131,3 +131,35 @@ TEST(FlyThrough, TheTuningViewDrawsEachWaypointWhileDrawIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The entry page's camera flies round the yard, the truck on its turntable always in the
+// left half of the view, clear of the menu's buttons on the right, at the distance the page
+// was laid out for.
+TEST(FlyThroughEntryPage, CirclesTheTruckKeepingItInViewLeftOfTheButtons) {
+  TestWorld w;
+  w.Load("girissayfasieng");
+  const haul::Transform& eye = w.Object("Main Camera Rig/Main Camera").transform();
+  const Vec3 truck = w.Object("Turntable").transform().position();
+  float turned = 0;
+  Vec3 last = eye.position() - truck;
+  for (int i = 0; i < 70 * 4; ++i) {  // a lap and some, in quarter seconds
+    w.Run(15);
+    const Vec3 to = truck - eye.position();
+    const float distance = glm::length(Vec3(to.x, 0, to.z));
+    ASSERT_GT(distance, 11.0f) << i;
+    ASSERT_LT(distance, 12.3f) << i;
+    // Degrees from the view's middle to the truck, positive to the left.
+    const Vec3 f = eye.forward(), r = eye.right();
+    const float left = glm::degrees(std::atan2(-glm::dot(to, r), glm::dot(to, f)));
+    ASSERT_GT(left, 10.0f) << i;
+    ASSERT_LT(left, 22.0f) << i;
+    const Vec3 now = eye.position() - truck;
+    turned += glm::degrees(std::atan2(last.x * now.z - last.z * now.x, last.x * now.x + last.z * now.z));
+    last = now;
+  }
+  EXPECT_GT(std::abs(turned), 360.0f) << "it went all the way round";
+}
+
+}  // namespace
