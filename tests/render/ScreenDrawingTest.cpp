@@ -352,6 +352,21 @@ TEST(WorldDrawing, SmallRunTimeMeshesThatLookAlikeAreDrawnTogetherAsEachWasAlone
             }),
             1)
       << "changed";
+  EXPECT_EQ(updatedAfter([&] {
+              // Grown by a second quad: it no longer fits its old place.
+              auto* m = laid[7]->GetComponent<RuntimeMesh>();
+              std::vector<Vec3> v = m->vertices();
+              v.push_back(v[2] + Vec3(0, 0, 0.3f));
+              v.push_back(v[3] + Vec3(0, 0, 0.3f));
+              std::vector<Vec2> uv = m->uvs();
+              uv.push_back(Vec2(0, 0));
+              uv.push_back(Vec2(1, 0));
+              m->SetVertices(v);
+              m->SetUVs(uv);
+              m->SetTriangles({0, 1, 2, 2, 3, 0, 3, 2, 4, 4, 5, 3});
+            }),
+            1)
+      << "grown";
   EXPECT_EQ(updatedAfter([&] { engine.Destroy(laid[0]); }), 1) << "gone";
   EXPECT_EQ(updatedAfter([&] { marks.Add(Vec3(-1.5f, 0, 8), false); }), 1) << "come";
   EXPECT_EQ(updatedAfter([&] { laid[80]->GetComponent<RuntimeMesh>()->material.color.g = 0.3f; }), 2)
