@@ -2,11 +2,12 @@
 // lay them (one "Mark" object per wheel per physics step, each with a small strip of its own,
 // all in one material), over a lit ground with shadows, in a real 1280x720 window. The marks
 // are drawn each on its own, or batched; with churn, every physics step lays four new marks
-// and the oldest four go (destroyAfter), so the batch is built again most frames. The figures
-// to compare are the frame's time with the marks against the same frame without them:
+// and the oldest four go (destroyAfter), so the batch changes every frame. The figures to
+// compare are the frame's time with the marks against the same frame without them:
 //   drawMs      the renderer's passes and the swap, wall clock (a software GL draws in the swap)
 //   drawCpuMs   the renderer's passes on the game's thread
 //   frameCpuMs  the whole frame on the game's thread, the engine's passes over the marks included
+//   updatesPerFrame, rebuildsPerFrame  batches written to, in part or whole, and built whole
 //
 //   LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' build/release/bench/haul_bench
 //       --benchmark_filter=SkidMarks
