@@ -26,6 +26,7 @@ void ResetClassWideValues() {
   ResetShellClassValues();
   ResetLevelClassValues();
   ResetAdsClassValues();
+  ResetUtilClassValues();
 }
 
 }  // namespace haul

@@ -6,28 +6,17 @@
 //       --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
-#include "app/ComponentCatalog.h"
-#include "app/Game.h"
+#include "WindowedEngine.h"
 #include "haul/core/Engine.h"
 #include "haul/core/Transform.h"
-#include "haul/prefs/PreferenceStore.h"
 #include "haul/render/Camera.h"
 #include "haul/render/Environment.h"
 #include "haul/render/Light.h"
 #include "haul/render/MeshRenderer.h"
-#include "haul/render/Renderer.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
-#include "haul/render/Window.h"
-#include "haul/scene/ComponentRegistry.h"
-#include "haul/scene/SceneLoader.h"
 
 namespace {
 
@@ -109,67 +98,27 @@ void BuildYard(Engine& e, bool shadows) {
   Put(e, "Menu", Vec3(0))->AddComponent<BenchMenu>();
 }
 
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-bool HasDisplay() {
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 void BM_RenderYard(benchmark::State& state) {
-  if (!HasDisplay()) {
-    state.SkipWithError("no display: run under xvfb-run -a -s '-screen 0 1280x720x24'");
+  if (!bench::HasDisplay()) {
+    state.SkipWithError(bench::kNoDisplay);
     return;
   }
-  Log log(false);
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::Open(":memory:", log);
-  Resources resources(Game::FindAssets(""));
-  ComponentRegistry registry;
-  RegisterAllComponents(registry);
-  SceneLoader loader(registry, resources, log);
-  Engine engine(log, *prefs, resources, loader);
-
-  std::string error;
-  WindowSettings settings;
-  settings.vsync = false;
-  std::unique_ptr<Window> window = Window::Open(settings, log, error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
+  bench::WindowedEngine w;
+  if (!w.error().empty()) {
+    state.SkipWithError(w.error().c_str());
     return;
   }
-  std::unique_ptr<Renderer> renderer = Renderer::Create(engine, *window, log, error);
-  if (!renderer) {
-    state.SkipWithError(("no renderer: " + error).c_str());
-    return;
-  }
-  engine.AddSystem(renderer.get());
-  BuildYard(engine, state.range(0) != 0);
-  InputSnapshot input;
-  input.screenWidth = window->drawableWidth();
-  input.screenHeight = window->drawableHeight();
-  for (int i = 0; i < 10; ++i) {  // rasterise the pictures and warm the shader caches first
-    engine.RunFrame(1.0f / 60.0f, input);
-    window->Swap();
-  }
-  const double cpuBefore = ProcessCpuSeconds();
-  for (auto _ : state) {
-    engine.RunFrame(1.0f / 60.0f, input);
-    window->Swap();
-  }
-  // Every thread's time, the GL's rasteriser threads included: less swayed by other load
-  // on the machine than the wall clock.
+  BuildYard(w.engine(), state.range(0) != 0);
+  for (int i = 0; i < 10; ++i) w.Frame();  // rasterise the pictures and warm the shader caches first
+  const double cpuBefore = bench::ProcessCpuSeconds();
+  for (auto _ : state) w.Frame();
   state.counters["cpuMsPerFrame"] =
-      (ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+      (bench::ProcessCpuSeconds() - cpuBefore) * 1000.0 /
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = renderer->stats().drawCalls;
-  state.SetLabel(window->rendererName());
-  renderer.reset();  // before the window and its context
+  state.counters["drawCalls"] = w.renderer().stats().drawCalls;
+  state.SetLabel(w.window().rendererName());
 }
 BENCHMARK(BM_RenderYard)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

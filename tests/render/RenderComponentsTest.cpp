@@ -17,7 +17,7 @@ TEST(Material, ReadsTheSceneFormAndTintsTwiceLikeParticleMaterials) {
   ASSERT_TRUE(world.LoadText(
       R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "sphere",
       "materials": [{"color": [1, 0.5, 0.25, 1], "colors": {"_TintColor": [0.5, 0.5, 0.5, 0.25]}, "unlit": true,
-                     "tiling": [4, 2]},
+                     "tiling": [4, 2], "offset": [0.25, -1]},
                     [0.1, 0.2, 0.3]]}]}]})"))
       << world.loader().lastError();
   const auto& r = world.Get<MeshRenderer>("Crate");
@@ -26,6 +26,8 @@ TEST(Material, ReadsTheSceneFormAndTintsTwiceLikeParticleMaterials) {
   const Material& m = r.materials[0];
   EXPECT_TRUE(m.unlit);
   EXPECT_EQ(m.tiling, Vec2(4, 2));
+  EXPECT_EQ(m.offset, Vec2(0.25f, -1));
+  EXPECT_EQ(r.materials[1].offset, Vec2(0, 0));
   EXPECT_EQ(m.GetColor("_Color"), (Color{1, 0.5f, 0.25f, 1}));
   EXPECT_EQ(m.GetColor("_TintColor"), (Color{0.5f, 0.5f, 0.5f, 0.25f}));
   // Grey 0.5 tints nothing; alpha 0.25 counts as 0.5, so the surface is see-through.

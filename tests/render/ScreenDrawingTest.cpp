@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "haul/render/ImageDecoder.h"
+#include "haul/render/MeshRenderer.h"
 #include "haul/render/Renderer.h"
+#include "haul/render/RuntimeMesh.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/Window.h"
 #include "support/ChildProcess.h"
@@ -77,6 +79,7 @@ class Drawn {
   }
 
   bool ok() const { return renderer_ != nullptr; }
+  Renderer& renderer() { return *renderer_; }
   TestWorld& world() { return world_; }
 
   // Runs frames and reads the last one back.
@@ -98,6 +101,7 @@ class Drawn {
     }
     return true;
   }
+  const DecodedImage& shot() const { return shot_; }
   int width() const { return shot_.width; }
   int height() const { return shot_.height; }
   // The pixel at (x, y) counted from the bottom left, as screen pictures and touches count.
@@ -207,6 +211,188 @@ TEST(WorldDrawing, CameraShowsPlusXOnTheRightTheSkyAboveAndTheGroundBelow) {
   EXPECT_GT(low.r + low.g + low.b, top.r + top.g + top.b) << low << " " << top;
   EXPECT_GT(ground.g, ground.r + 40) << ground;
   EXPECT_GT(ground.g, ground.b + 40) << ground;
+}
+
+// A texture's offset slides the picture across its surface, a whole picture per unit: the
+// halves of a red and blue picture swap at half a unit, and far along the scroll they still
+// do, as a scrolling poster's offset grows without end.
+TEST(WorldDrawing, ATextureOffsetSlidesThePictureAcrossItsSurface) {
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
+  Drawn d("poster");
+  ASSERT_TRUE(d.ok());
+  Material& m = d.world().Get<MeshRenderer>("Poster").material();
+  const auto halves = [&](Vec2 offset) {
+    m.offset = offset;
+    EXPECT_TRUE(d.Frame());
+    return std::pair{d.At(320 - 60, 180), d.At(320 + 60, 180)};
+  };
+  const auto [left, right] = halves(Vec2(0, 0));
+  ASSERT_TRUE((left.Near(kRed) && right.Near(kBlue)) || (left.Near(kBlue) && right.Near(kRed)))
+      << left << " " << right;
+  for (const Vec2 offset : {Vec2(0.5f, 0), Vec2(0.5f, 0.25f), Vec2(1800.5f, -3)}) {
+    const auto [l, r] = halves(offset);
+    EXPECT_TRUE(l.Near(right) && r.Near(left)) << offset.x << "," << offset.y << ": " << l << " " << r;
+  }
+  const auto [l, r] = halves(Vec2(2, 7));
+  EXPECT_TRUE(l.Near(left) && r.Near(right)) << "whole pictures: " << l << " " << r;
+}
+
+// Skid marks as the car lays them: one object named "Mark" per wheel per step, each with a
+// small strip of its own, all of one wheel in one material. Corners in world space on an
+// object at the origin; some marks instead sit on a turned and stretched object of their own,
+// with their corners in that object's space (the painted ones tilted, so the sun lights them
+// by their turned normals).
+class Marks {
+ public:
+  explicit Marks(Engine& engine) : engine_(engine) {
+    skid_.color = Color{0.08f, 0.08f, 0.09f, 0.7f};
+    paint_.color = Color{0.5f, 0.45f, 0.45f, 1};
+    paint_.texture = engine.resources().LoadPicture("Halves");
+    paint_.tiling = Vec2(2, 1);
+  }
+
+  // A strip of `count` marks along z from `start`, in the paint when `painted`.
+  void Lay(Vec3 start, int count, bool painted) {
+    for (int i = 0; i < count; ++i)
+      Add(start + Vec3(0.05f * static_cast<float>(i % 5), 0, 0.45f * static_cast<float>(i)), painted);
+  }
+  RuntimeMesh* Add(Vec3 at, bool painted) {
+    SceneObject* o = engine_.CreateObject("Mark");
+    auto* mesh = o->AddComponent<RuntimeMesh>();
+    mesh->material = painted ? paint_ : skid_;
+    const float w = 0.3f, l = 0.45f;
+    Vec3 base = at + Vec3(0, 0.01f, 0);
+    ++made_;
+    if (made_ % 7 == 0 || (painted && made_ % 3 == 1)) {
+      o->transform().localPosition = base;
+      o->transform().localRotation = EulerDegrees(painted ? Vec3(-40, 25, 30) : Vec3(0, 25, 0));
+      o->transform().localScale = Vec3(1.5f, 1, 0.7f);
+      base = Vec3(0);
+    }
+    mesh->SetVertices(
+        {base + Vec3(w, 0, 0), base + Vec3(-w, 0, 0), base + Vec3(-w, 0, l), base + Vec3(w, 0, l)});
+    mesh->SetUVs({Vec2(1, 0), Vec2(0, 0), Vec2(0, 1), Vec2(1, 1)});
+    if (painted && made_ % 3 == 0)
+      mesh->SetColors(
+          {Color{1, 0.5f, 0.5f, 1}, Color{1, 1, 1, 1}, Color{0.5f, 1, 0.5f, 1}, Color{1, 1, 1, 1}});
+    if (made_ % 5 == 0) mesh->SetNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));
+    mesh->SetTriangles({0, 1, 2, 2, 3, 0});
+    return mesh;
+  }
+
+ private:
+  Engine& engine_;
+  Material skid_, paint_;
+  int made_ = 0;
+};
+
+// How far two frames differ: the share of pixels with some channel off by more than `slack`.
+double Differing(const DecodedImage& a, const DecodedImage& b, int slack) {
+  if (a.width != b.width || a.height != b.height) return 1;
+  std::size_t off = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > slack) {
+        ++off;
+        break;
+      }
+  return static_cast<double>(off) / static_cast<double>(a.rgba.size() / 4);
+}
+
+// Small run-time meshes that look alike are drawn in one call per look, and the frame is the
+// one they make drawn each on its own: see-through and solid, pictured, vertex-coloured, lit,
+// in the crate's shadow, turned and stretched. The batch's vertices go to the GL again only
+// when a mark comes, goes, moves or changes.
+TEST(WorldDrawing, SmallRunTimeMeshesThatLookAlikeAreDrawnTogetherAsEachWasAlone) {
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
+  Drawn d("marks");
+  ASSERT_TRUE(d.ok());
+  Engine& engine = d.world().engine();
+  Marks marks(engine);
+  marks.Lay(Vec3(-1.5f, 0, -6), 40, false);
+  marks.Lay(Vec3(1.5f, 0, -6), 40, false);
+  marks.Lay(Vec3(0, 0, -6.5f), 30, true);
+  const Renderer::Stats& stats = d.renderer().stats();
+  const auto compare = [&](const char* when, int looks) {
+    d.renderer().SetMeshBatching(true);
+    ASSERT_TRUE(d.Frame(1));
+    const DecodedImage batched = d.shot();
+    const int batchedCalls = stats.drawCalls;
+    EXPECT_EQ(stats.batchedMeshes, 110) << when;
+    d.renderer().SetMeshBatching(false);
+    ASSERT_TRUE(d.Frame(1));
+    EXPECT_EQ(stats.batchedMeshes, 0) << when;
+    EXPECT_EQ(stats.drawCalls - batchedCalls, 110 - looks) << when << ": a call for each look";
+    EXPECT_LT(Differing(batched, d.shot(), 2), 0.001) << when;
+    EXPECT_LT(Differing(batched, d.shot(), 24), 0.0002) << when;
+  };
+  compare("laid", 2);
+
+  d.renderer().SetMeshBatching(true);
+  ASSERT_TRUE(d.Frame(2));
+  ASSERT_TRUE(d.Frame(1));
+  EXPECT_EQ(stats.batchUpdates, 0) << "nothing changed";
+  const auto updatedAfter = [&](const auto& change) {
+    change();
+    EXPECT_TRUE(d.Frame(1));
+    const int n = stats.batchUpdates;
+    EXPECT_TRUE(d.Frame(1));
+    EXPECT_EQ(stats.batchUpdates, 0) << "and not again";
+    return n;
+  };
+  std::vector<SceneObject*> laid;
+  for (const auto& root : engine.roots())
+    if (root->name() == "Mark") laid.push_back(root.get());
+  EXPECT_EQ(updatedAfter([&] { laid[3]->transform().localPosition += Vec3(0, 0, 0.1f); }), 1) << "moved";
+  EXPECT_EQ(updatedAfter([&] {
+              auto* m = laid[5]->GetComponent<RuntimeMesh>();
+              std::vector<Vec3> v = m->vertices();
+              v[2].x -= 0.1f;
+              m->SetVertices(v);
+            }),
+            1)
+      << "changed";
+  EXPECT_EQ(updatedAfter([&] {
+              // Grown by a second quad: it no longer fits its old place.
+              auto* m = laid[7]->GetComponent<RuntimeMesh>();
+              std::vector<Vec3> v = m->vertices();
+              v.push_back(v[2] + Vec3(0, 0, 0.3f));
+              v.push_back(v[3] + Vec3(0, 0, 0.3f));
+              std::vector<Vec2> uv = m->uvs();
+              uv.push_back(Vec2(0, 0));
+              uv.push_back(Vec2(1, 0));
+              m->SetVertices(v);
+              m->SetUVs(uv);
+              m->SetTriangles({0, 1, 2, 2, 3, 0, 3, 2, 4, 4, 5, 3});
+            }),
+            1)
+      << "grown";
+  EXPECT_EQ(updatedAfter([&] { engine.Destroy(laid[0]); }), 1) << "gone";
+  EXPECT_EQ(updatedAfter([&] { marks.Add(Vec3(-1.5f, 0, 8), false); }), 1) << "come";
+  EXPECT_EQ(updatedAfter([&] { laid[80]->GetComponent<RuntimeMesh>()->material.color.g = 0.3f; }), 2)
+      << "gone to a look of its own";
+  // A mark that goes and one that comes in the same frame, perhaps where the old one lived.
+  EXPECT_EQ(updatedAfter([&] {
+              engine.Destroy(laid[10]);
+              marks.Add(Vec3(-0.5f, 0, 7), false);
+            }),
+            1);
+  compare("after the changes", 3);
+
+  // A wheel skidding on: every frame the oldest mark goes and a new one comes. The batch
+  // takes the changes in place, and is built again whole only now and then.
+  d.renderer().SetMeshBatching(true);
+  ASSERT_TRUE(d.Frame(1));
+  int rebuilds = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine.Destroy(laid[20 + i]);
+    marks.Add(Vec3(1.5f, 0, -6 + 18 + 0.45f * static_cast<float>(i)), false);
+    ASSERT_TRUE(d.Frame(1));
+    EXPECT_EQ(stats.batchUpdates, 1);
+    rebuilds += stats.batchRebuilds;
+  }
+  EXPECT_LE(rebuilds, 2);
+  compare("skidding on", 3);
 }
 
 }  // namespace

@@ -38,6 +38,26 @@ void GlMesh::Upload(const MeshVertex* vertices, std::size_t vertexCount, const s
   indexCount_ = static_cast<GLsizei>(indexCount);
 }
 
+bool GlMesh::WriteVertices(std::size_t first, const MeshVertex* vertices, std::size_t count) {
+  if (!arrays_.created() || first + count > vertexCapacity()) return false;
+  if (count == 0) return true;
+  arrays_.Bind();
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(MeshVertex)),
+                  static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices);
+  glBindVertexArray(0);
+  return true;
+}
+
+bool GlMesh::WriteIndices(std::size_t first, const std::uint32_t* indices, std::size_t count) {
+  if (!arrays_.created() || first + count > indexCapacity()) return false;
+  if (count == 0) return true;
+  arrays_.Bind();  // the index buffer is part of the array's state
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(std::uint32_t)),
+                  static_cast<GLsizeiptr>(count * sizeof(std::uint32_t)), indices);
+  glBindVertexArray(0);
+  return true;
+}
+
 void GlMesh::Draw(GLuint instanceBuffer, std::size_t offset, GLsizei count) const {
   if (!arrays_.created() || indexCount_ == 0 || count <= 0) return;
   arrays_.Bind();

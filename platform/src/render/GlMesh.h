@@ -34,6 +34,15 @@ class GlMesh {
     Upload(data.vertices.data(), data.vertices.size(), data.indices.data(), data.indices.size());
   }
 
+  // Room for this many vertices and indices in the buffers as they are.
+  std::size_t vertexCapacity() const { return vboBytes_ / sizeof(MeshVertex); }
+  std::size_t indexCapacity() const { return iboBytes_ / sizeof(std::uint32_t); }
+  // Overwrites a part of an uploaded mesh in place, within its capacity (false, and nothing
+  // written, past it). Draws take the first `count` indices once SetIndexCount says so.
+  bool WriteVertices(std::size_t first, const MeshVertex* vertices, std::size_t count);
+  bool WriteIndices(std::size_t first, const std::uint32_t* indices, std::size_t count);
+  void SetIndexCount(std::size_t count) { indexCount_ = static_cast<GLsizei>(count); }
+
   // Draws `count` copies whose data starts at byte `offset` of `instanceBuffer`.
   void Draw(GLuint instanceBuffer, std::size_t offset, GLsizei count) const;
   GLsizei indexCount() const { return indexCount_; }

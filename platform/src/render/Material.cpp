@@ -47,6 +47,8 @@ std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx
       e = FieldTraits<Picture>::Load(out.texture, value, ctx);
     } else if (key == "tiling") {
       e = FieldTraits<Vec2>::Load(out.tiling, value, ctx);
+    } else if (key == "offset") {
+      e = FieldTraits<Vec2>::Load(out.offset, value, ctx);
     } else if (key == "unlit") {
       e = FieldTraits<bool>::Load(out.unlit, value, ctx);
     } else if (key == "colors") {
@@ -58,7 +60,7 @@ std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx
         out.SetColor(name, read);
       }
     } else {
-      return "unknown material key " + Quoted(key) + " (color, texture, tiling, unlit, colors)";
+      return "unknown material key " + Quoted(key) + " (color, texture, tiling, offset, unlit, colors)";
     }
     if (!e.empty()) return Escaped(key) + ": " + e;
   }

@@ -346,6 +346,9 @@ void Renderer::Draw() {
 
   stats_.cameras = static_cast<int>(m.cameras.size());
   stats_.meshes = static_cast<int>(m.meshes.size() + m.runtimeMeshes.size());
+  for (const auto& b : m.world.batcher().batches()) stats_.batchedMeshes += static_cast<int>(b->members);
+  stats_.batchUpdates = m.world.batcher().updates();
+  stats_.batchRebuilds = m.world.batcher().rebuilds();
   for (const ParticleEmitter* e : m.emitters) stats_.particles += static_cast<int>(e->particles().size());
 }
 
@@ -388,6 +391,10 @@ void Renderer::Redraw() {
 
 void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source) {
   impl_->lineSource = std::move(source);
+}
+
+void Renderer::SetMeshBatching(bool on) {
+  impl_->world.SetBatching(on);
 }
 
 void Renderer::RequestRedraw() {

@@ -46,6 +46,7 @@ bool WorldDrawer::Init(std::string& error) {
     p.viewProj = p.gl.Uniform("uViewProj");
     p.shadowMatrix = p.gl.Uniform("uShadowMatrix");
     p.tiling = p.gl.Uniform("uTiling");
+    p.offset = p.gl.Uniform("uOffset");
     p.normalOffset = p.gl.Uniform("uNormalOffset");
     p.unlit = p.gl.Uniform("uUnlit");
     p.sunDirection = p.gl.Uniform("uSunDirection");
@@ -77,11 +78,15 @@ bool WorldDrawer::Init(std::string& error) {
 }
 
 void WorldDrawer::Forget(const Behaviour* component) {
-  if (const auto* mesh = dynamic_cast<const RuntimeMesh*>(component)) uploaded_.erase(mesh);
+  if (const auto* mesh = dynamic_cast<const RuntimeMesh*>(component)) {
+    uploaded_.erase(mesh);
+    batcher_.Forget(mesh);
+  }
 }
 
 void WorldDrawer::ForgetAll() {
   uploaded_.clear();
+  batcher_.ForgetAll();
   opaque_.clear();
   blended_.clear();
 }
@@ -99,37 +104,26 @@ WorldDrawer::Uploaded& WorldDrawer::Upload(const RuntimeMesh& mesh) {
   up.usable = mesh.Valid() && !mesh.triangles().empty();
   if (!up.usable) return up;
 
-  const auto& positions = mesh.vertices();
-  const auto& tris = mesh.triangles();
-  scratch_.resize(positions.size());
-  Vec3 lo(1e30f), hi(-1e30f);
-  up.seeThrough = false;
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    MeshVertex& v = scratch_[i];
-    v.position = positions[i];
-    v.normal = mesh.normals().empty() ? Vec3(0) : mesh.normals()[i];
-    v.uv = mesh.uvs().empty() ? Vec2(0) : mesh.uvs()[i];
-    v.color = mesh.colors().empty() ? Vec4(1) : ToVec4(mesh.colors()[i]);
-    up.seeThrough = up.seeThrough || v.color.a < 1.0f;
-    lo = glm::min(lo, v.position);
-    hi = glm::max(hi, v.position);
-  }
-  if (mesh.normals().empty()) {
-    // Area-weighted face normals, summed at each corner.
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-      MeshVertex &a = scratch_[tris[t]], &b = scratch_[tris[t + 1]], &c = scratch_[tris[t + 2]];
-      const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
-      a.normal += n, b.normal += n, c.normal += n;
-    }
-    for (MeshVertex& v : scratch_) {
-      const float len = glm::length(v.normal);
-      v.normal = len > 1e-12f ? v.normal / len : Vec3(0, 1, 0);
-    }
-  }
-  up.center = (lo + hi) * 0.5f;
-  up.radius = glm::length(hi - lo) * 0.5f;
-  up.mesh.Upload(scratch_.data(), scratch_.size(), tris.data(), tris.size());
+  scratch_.Build(mesh);
+  up.seeThrough = scratch_.seeThrough;
+  up.center = (scratch_.lo + scratch_.hi) * 0.5f;
+  up.radius = glm::length(scratch_.hi - scratch_.lo) * 0.5f;
+  up.mesh.Upload(scratch_.vertices.data(), scratch_.vertices.size(), mesh.triangles().data(),
+                 mesh.triangles().size());
   return up;
+}
+
+WorldDrawer::Item WorldDrawer::SurfaceItem(const Material& m, bool receiveShadows, bool vertexSeeThrough) {
+  Item item;
+  item.instance.color = ToVec4(m.EffectiveColor());
+  const GlTexture* tex = m.texture ? pictures_.ForWorld(m.texture) : nullptr;
+  item.texture = tex ? tex->id() : 0;
+  item.tiling = m.tiling;
+  item.offset = m.offset;
+  item.unlit = m.unlit;
+  item.receiveShadows = receiveShadows;
+  item.blended = item.instance.color.a < 1.0f || vertexSeeThrough || (tex && tex->seeThrough());
+  return item;
 }
 
 void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
@@ -138,41 +132,35 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
   opaque_.clear();
   blended_.clear();
   for (const MeshRenderer* r : meshes) {
-    const Material& m = r->material();
     const auto shape = static_cast<std::size_t>(r->mesh);
-    Item item;
+    Item item = SurfaceItem(r->material(), r->receiveShadows, false);
     item.mesh = primitives_[shape].get();
     item.coarse = coarsePrimitives_[shape].get();
     item.instance.model = r->transform().LocalToWorld();
-    item.instance.color = ToVec4(m.EffectiveColor());
     item.center = Vec3(item.instance.model[3]);
     item.radius = primitiveRadius_[shape] * LargestScale(item.instance.model);
-    const GlTexture* tex = m.texture ? pictures_.ForWorld(m.texture) : nullptr;
-    item.texture = tex ? tex->id() : 0;
-    item.tiling = m.tiling;
-    item.unlit = m.unlit;
-    item.receiveShadows = r->receiveShadows;
     item.castShadows = r->castShadows;
-    item.blended = item.instance.color.a < 1.0f || (tex && tex->seeThrough());
     AddItem(item);
   }
-  for (const RuntimeMesh* r : runtimeMeshes) {
+  singles_.clear();
+  batcher_.Prepare(runtimeMeshes, singles_);
+  for (const RuntimeMesh* r : singles_) {
     Uploaded& up = Upload(*r);
     if (!up.usable) continue;
-    const Material& m = r->material;
-    Item item;
+    Item item = SurfaceItem(r->material, r->receiveShadows, up.seeThrough);
     item.mesh = &up.mesh;
     item.instance.model = r->transform().LocalToWorld();
-    item.instance.color = ToVec4(m.EffectiveColor());
     item.center = Vec3(item.instance.model * Vec4(up.center, 1));
     item.radius = up.radius * LargestScale(item.instance.model);
-    const GlTexture* tex = m.texture ? pictures_.ForWorld(m.texture) : nullptr;
-    item.texture = tex ? tex->id() : 0;
-    item.tiling = m.tiling;
-    item.unlit = m.unlit;
-    item.receiveShadows = r->receiveShadows;
     item.castShadows = r->castShadows;
-    item.blended = item.instance.color.a < 1.0f || up.seeThrough || (tex && tex->seeThrough());
+    AddItem(item);
+  }
+  for (const auto& b : batcher_.batches()) {
+    Item item = SurfaceItem(b->material, b->receiveShadows, b->seeThrough);
+    item.mesh = &b->mesh;
+    item.center = b->center;
+    item.radius = b->radius;
+    item.castShadows = false;
     AddItem(item);
   }
   for (const WorldText* t : texts) {
@@ -197,8 +185,9 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     AddItem(item);
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.mesh, a.texture, a.unlit, a.receiveShadows, a.tiling.x, a.tiling.y) <
-           std::tie(b.mesh, b.texture, b.unlit, b.receiveShadows, b.tiling.x, b.tiling.y);
+    return std::tie(a.mesh, a.texture, a.unlit, a.receiveShadows, a.tiling.x, a.tiling.y, a.offset.x,
+                    a.offset.y) < std::tie(b.mesh, b.texture, b.unlit, b.receiveShadows, b.tiling.x,
+                                           b.tiling.y, b.offset.x, b.offset.y);
   });
 }
 
@@ -285,6 +274,9 @@ void WorldDrawer::SetSurface(const Item& item) {
   }
   glBindTexture(GL_TEXTURE_2D, item.texture);
   glUniform2f(p.tiling, item.tiling.x, item.tiling.y);
+  // The picture repeats, so only the offset's fraction counts; a scroll that has run for hours
+  // keeps its precision.
+  glUniform2f(p.offset, item.offset.x - std::floor(item.offset.x), item.offset.y - std::floor(item.offset.y));
   glUniform1i(p.unlit, item.unlit);
 }
 
@@ -293,7 +285,7 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   runs_.clear();
   const auto sameLook = [](const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit &&
-           a.receiveShadows == b.receiveShadows && a.tiling == b.tiling;
+           a.receiveShadows == b.receiveShadows && a.tiling == b.tiling && a.offset == b.offset;
   };
   // Round things that show smaller than this many pixels across take their coarse form.
   constexpr float kFineFromPixels = 48;

@@ -11,7 +11,9 @@
 
 #include "GlMesh.h"
 #include "GlProgram.h"
+#include "MeshBatcher.h"
 #include "PictureCache.h"
+#include "RuntimeMeshVertices.h"
 #include "TextCache.h"
 #include "WorldView.h"
 #include "haul/render/MeshRenderer.h"
@@ -23,8 +25,9 @@ namespace haul {
 class ShadowMap;
 
 // The solid and see-through surfaces of the world: the built-in meshes, run-time meshes and
-// world texts. Copies of a built-in mesh that look alike are drawn together in one call;
-// see-through surfaces are drawn one by one from the farthest to the nearest.
+// world texts. Copies of a built-in mesh that look alike are drawn together in one call, and
+// so are small run-time meshes that look alike (MeshBatcher); see-through surfaces are drawn
+// one by one from the farthest to the nearest, a batch as one surface.
 class WorldDrawer {
  public:
   WorldDrawer(PictureCache& pictures, TextCache& texts) : pictures_(pictures), texts_(texts) {}
@@ -47,6 +50,9 @@ class WorldDrawer {
   void ForgetAll();
 
   int drawCalls() const { return drawCalls_; }
+  // Small run-time meshes drawn together (on by default; off draws each on its own).
+  void SetBatching(bool on) { batcher_.SetEnabled(on); }
+  const MeshBatcher& batcher() const { return batcher_; }
   void ResetCounters() { drawCalls_ = 0; }
 
  private:
@@ -58,6 +64,7 @@ class WorldDrawer {
     float radius = 0;      // metres
     GLuint texture = 0;
     Vec2 tiling{1, 1};
+    Vec2 offset{0, 0};
     bool unlit = false;
     bool receiveShadows = true;
     bool castShadows = true;
@@ -73,6 +80,9 @@ class WorldDrawer {
   };
 
   void AddItem(Item item);
+  // An item's look from a material: colour, picture, lighting; `vertexSeeThrough`: some vertex
+  // colour has alpha below 1.
+  Item SurfaceItem(const Material& m, bool receiveShadows, bool vertexSeeThrough);
   Uploaded& Upload(const RuntimeMesh& mesh);
   void UseLit(const WorldView& view, const WorldLighting& lighting);
   void SetSurface(const Item& item);
@@ -84,8 +94,9 @@ class WorldDrawer {
   // The lit shader's variants, by index: 1 textured, 2 shadowed.
   struct LitProgram {
     GlProgram gl;
-    GLint viewProj = -1, shadowMatrix = -1, tiling = -1, normalOffset = -1, unlit = -1, sunDirection = -1,
-          sunColor = -1, ambient = -1, eye = -1, fog = -1, fogColor = -1, shadowStrength = -1;
+    GLint viewProj = -1, shadowMatrix = -1, tiling = -1, offset = -1, normalOffset = -1, unlit = -1,
+          sunDirection = -1, sunColor = -1, ambient = -1, eye = -1, fog = -1, fogColor = -1,
+          shadowStrength = -1;
   };
   std::array<LitProgram, 4> lit_;
   const LitProgram* current_ = nullptr;
@@ -97,6 +108,8 @@ class WorldDrawer {
   GLuint instanceBuffer_ = 0;
   std::size_t instanceBytes_ = 0;
   std::unordered_map<const RuntimeMesh*, std::unique_ptr<Uploaded>> uploaded_;
+  MeshBatcher batcher_;
+  std::vector<const RuntimeMesh*> singles_;  // this frame's run-time meshes drawn on their own
 
   std::vector<Item> opaque_;  // sorted so that items drawn together sit side by side
   std::vector<Item> blended_;
@@ -109,7 +122,7 @@ class WorldDrawer {
   };
   void DrawRuns(bool lit);
   std::vector<Run> runs_;
-  std::vector<MeshVertex> scratch_;
+  RuntimeMeshVertices scratch_;
   bool shadowsOn_ = false;  // the pass being drawn has a shadow map
   int drawCalls_ = 0;
 };

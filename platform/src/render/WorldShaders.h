@@ -20,6 +20,7 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
 uniform vec2 uTiling;
+uniform vec2 uOffset;
 uniform float uNormalOffset;
 uniform float uShadowStrength;
 uniform bool uUnlit;
@@ -66,7 +67,7 @@ void main() {
   vec3 a = (1.0 - fog) * (base + sun * (1.0 - shade));
 #ifdef TEXTURED
   vF = fog * uFogColor * c.a;
-  vUV = aUV * uTiling;
+  vUV = aUV * uTiling + uOffset;
   vA = vec4(a * c.a, c.a);
 #else
   vA = vec4((a + fog * uFogColor) * c.a, c.a);

@@ -17,8 +17,8 @@ namespace haul {
 // the picture as it is). A material is see-through when the alpha it ends up with is below 1.
 //
 // In scene files a material is {"color": [r,g,b,a], "texture": "PictureName",
-// "colors": {"_TintColor": [r,g,b,a]}, "unlit": true, "tiling": [u,v]}; every key may be left
-// out, and a bare colour [r,g,b(,a)] stands for {"color": ...}.
+// "colors": {"_TintColor": [r,g,b,a]}, "unlit": true, "tiling": [u,v], "offset": [u,v]}; every
+// key may be left out, and a bare colour [r,g,b(,a)] stands for {"color": ...}.
 struct Material {
   static constexpr std::string_view kMainColor = "_Color";
   static constexpr std::string_view kTintColor = "_TintColor";
@@ -26,6 +26,7 @@ struct Material {
   Color color{1, 1, 1, 1};
   Picture texture;                                   // empty: plain colour
   Vec2 tiling{1, 1};                                 // picture repeats across the mesh's texture coordinates
+  Vec2 offset{0, 0};                                 // added after tiling: 1 shifts by a whole picture
   bool unlit = false;                                // true: shown at its colour, no sun, no shade
   std::map<std::string, Color, std::less<>> colors;  // named colours other than "_Color"
 

@@ -48,7 +48,10 @@ class Renderer : public EngineSystem {
   struct Stats {
     int drawCalls = 0;
     int cameras = 0;
-    int meshes = 0;  // built-in and run-time meshes handed to the GL
+    int meshes = 0;         // built-in and run-time meshes handed to the GL
+    int batchedMeshes = 0;  // small run-time meshes drawn together with others that look alike
+    int batchUpdates = 0;   // batches whose vertices the GL was given again this frame, in part or whole
+    int batchRebuilds = 0;  // of those, the ones built again whole
     int particles = 0;
   };
   const Stats& stats() const { return stats_; }
@@ -58,6 +61,11 @@ class Renderer : public EngineSystem {
   void Redraw();
   // The next frame is drawn even if it matches the one on the screen.
   void RequestRedraw();
+  // Small run-time meshes that look alike (skid marks) are drawn together, from one vertex
+  // buffer in world space that changes only when one of them comes, goes, moves or changes,
+  // and then in place where it can.
+  // On by default; off draws each on its own, as a comparison does.
+  void SetMeshBatching(bool on);
 
   // Lines drawn in every camera over the world each frame, asked for when the world is drawn
   // (null: none). For tuning views such as the physics wireframe.
