@@ -7,6 +7,7 @@
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/WorldText.h"
+#include "haul/ui/UiImage.h"
 #include "level/k_LevelManager.h"
 
 namespace haul {
@@ -38,6 +39,12 @@ void Walk(const SceneObject& o, const std::string& parentPath, PathNames& names,
       report["pictures"][path] = {{"rect", {r.x, r.y, r.width, r.height}},
                                   {"enabled", pic->enabled()},
                                   {"picture", pic->pictureName()}};
+    } else if (const auto* image = dynamic_cast<const UiImage*>(b.get())) {
+      const Rect r = image->ScreenRect();
+      report["pictures"][path] = {{"rect", {r.x, r.y, r.width, r.height}},
+                                  {"enabled", image->enabled()},
+                                  {"picture", image->pictureName()},
+                                  {"rotation", image->rotation}};
     }
   }
   // The walk names children from this object's reported path, so a repeated parent's
