@@ -1,6 +1,7 @@
 #include "car/CarBehaviours.h"
 
 #include "car/CarColor.h"
+#include "car/CarKitDoor.h"
 #include "car/GearBox.h"
 #include "car/cameracontrol.h"
 #include "car/car.h"
@@ -28,4 +29,5 @@ void RegisterCarBehaviours(haul::ComponentRegistry& registry) {
   registry.Register<cameracontrol>("cameracontrol");
   registry.Register<help>("help");
   registry.Register<CarColor>("CarColor");
+  registry.Register<CarKitDoor>("CarKitDoor");
 }
