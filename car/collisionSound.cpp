@@ -33,6 +33,7 @@ void collisionSound::Start() {
   colAudio = object().AddComponent<haul::AudioSource>();
   colAudio->loop = false;
   colAudio->volume = 1;
+  colAudio->spatialBlend = 0.8f;  // mostly heard from where the car is, as all its sounds
   if (const haul::AudioClip* clip = Pick(middleSound)) colAudio->clip = *clip;
 }
 

@@ -50,6 +50,9 @@ TEST_F(CollisionSoundTest, FourPointsAtThreeMetresASecondMakeThirtyAndAMiddleCra
   EXPECT_EQ(sound().sumImpactVelocity, Vec3(0)) << "the window's sum is taken";
   EXPECT_FLOAT_EQ(sound().colAudio->volume, 0.525f);
   EXPECT_EQ(sound().colAudio->oneShotsPlaying(), 1u);
+  EXPECT_FALSE(sound().colAudio->loop);
+  EXPECT_FLOAT_EQ(sound().colAudio->spatialBlend, 0.8f);
+  EXPECT_EQ(sound().colAudio->clip->name, "carcrashmiddle") << "a middle crash ready from the start";
 }
 
 TEST_F(CollisionSoundTest, WhatEachImpactSpeedPlays) {
