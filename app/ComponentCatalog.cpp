@@ -1,6 +1,7 @@
 #include "app/ComponentCatalog.h"
 
 #include "ads/AdsBehaviours.h"
+#include "car/CarBehaviours.h"
 #include "haul/scene/PlatformComponents.h"
 #include "level/LevelBehaviours.h"
 #include "scenery/SceneryBehaviours.h"
@@ -17,6 +18,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterLevelBehaviours(registry);
   RegisterTruckBehaviours(registry);
   RegisterTrailerBehaviours(registry);
+  RegisterCarBehaviours(registry);
   RegisterUtilBehaviours(registry);
   RegisterAdsBehaviours(registry);
   RegisterSceneryBehaviours(registry);

@@ -42,6 +42,8 @@ GameServices::GameServices(const Settings& settings) : log_(settings.echoLog), r
   engine_->SetWebService(std::make_unique<CurlWebService>(log_, settings_.web));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   engine_->AddSystem(physics_.get());
+  uiEvents_ = std::make_unique<UiEventSystem>(*engine_);
+  engine_->AddSystem(uiEvents_.get());
   const bool fill = settings_.ads && settings.ads;
   if (!fill)
     log_.Info(std::string("ads: no advertisements this run (") +

@@ -12,12 +12,14 @@
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/scene/ComponentRegistry.h"
 #include "haul/scene/SceneLoader.h"
+#include "haul/ui/UiEventSystem.h"
 
 namespace haul {
 
 // The services every run of the game stands on, wired once: the log, the game's data and its
 // settings, the preference store, every component class, the scene loader, the engine, its
-// physics, its advertising (the house's own, headless and windowed alike), and where links go.
+// physics, the retained UI's pointer events, its advertising (the house's own, headless and
+// windowed alike), and where links go.
 // The game and the test world both build on this, so what a test drives is what a player gets.
 // Making one also puts the game's class-wide values back to their starting values, so a run
 // in a process that already ran another (tests) starts as a fresh process would.
@@ -48,6 +50,7 @@ class GameServices {
   Engine& engine() { return *engine_; }
   PhysicsWorld& physics() { return *physics_; }
   HouseAdvertising& ads() { return *ads_; }
+  UiEventSystem& uiEvents() { return *uiEvents_; }
   const GameSettings& settings() const { return settings_; }
 
   // One frame of the run, as the game's loops and the test world take it: the game's frame,
@@ -67,8 +70,9 @@ class GameServices {
   ComponentRegistry registry_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Engine> engine_;
-  std::unique_ptr<PhysicsWorld> physics_;  // after the engine: it leaves the engine first
-  std::unique_ptr<HouseAdvertising> ads_;  // the same
+  std::unique_ptr<PhysicsWorld> physics_;    // after the engine: it leaves the engine first
+  std::unique_ptr<UiEventSystem> uiEvents_;  // the same
+  std::unique_ptr<HouseAdvertising> ads_;    // the same
 };
 
 }  // namespace haul

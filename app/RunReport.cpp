@@ -2,11 +2,15 @@
 
 #include <map>
 
+#include "car/GearBox.h"
+#include "car/cameracontrol.h"
+#include "car/car.h"
 #include "haul/ads/AdvertisingService.h"
 #include "haul/prefs/PreferenceStore.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/WorldText.h"
+#include "haul/ui/UiImage.h"
 #include "level/k_LevelManager.h"
 
 namespace haul {
@@ -38,6 +42,12 @@ void Walk(const SceneObject& o, const std::string& parentPath, PathNames& names,
       report["pictures"][path] = {{"rect", {r.x, r.y, r.width, r.height}},
                                   {"enabled", pic->enabled()},
                                   {"picture", pic->pictureName()}};
+    } else if (const auto* image = dynamic_cast<const UiImage*>(b.get())) {
+      const Rect r = image->ScreenRect();
+      report["pictures"][path] = {{"rect", {r.x, r.y, r.width, r.height}},
+                                  {"enabled", image->enabled()},
+                                  {"picture", image->pictureName()},
+                                  {"rotation", image->rotation}};
     }
   }
   // The walk names children from this object's reported path, so a repeated parent's
@@ -124,6 +134,44 @@ nlohmann::json LevelJson(const Engine& engine) {
   return nullptr;
 }
 
+// The car kit's car, if the scene has one: its speed (km/h), the gearbox's gear and pitch,
+// the controls it reads, the camera in use and how many skid marks lie on the ground.
+nlohmann::json CarJson(const Engine& engine) {
+  const car* found = nullptr;
+  int marks = 0;
+  const cameracontrol* cameras = nullptr;
+  for (const auto& root : engine.roots()) {
+    if (root->name() == "Mark" && !root->destroyed()) ++marks;
+    if (!found)
+      if (const auto all = root->GetComponentsInChildren<car>(); !all.empty()) found = all.front();
+    if (!cameras)
+      if (const auto all = root->GetComponentsInChildren<cameracontrol>(); !all.empty())
+        cameras = all.front();
+  }
+  if (!found) return nullptr;
+  const Vec3 p = found->transform().position();
+  const Vec3 e = found->transform().eulerAngles();
+  nlohmann::json out = {{"position", {p.x, p.y, p.z}},
+                        {"rotation", {e.x, e.y, e.z}},
+                        {"speed", found->speed},
+                        {"braked", found->braked},
+                        {"torque", found->torque},
+                        {"steerWheelAngle", found->steerWheelAngle},
+                        {"wheelAngle", found->kol ? found->kol->wheelAngle : 0.0f},
+                        {"forward", found->gazver ? found->gazver->forward : 0},
+                        {"brake", found->frenver ? found->frenver->brake : 0},
+                        {"reverse", found->palancaCambios && found->palancaCambios->palancaReversa},
+                        {"marks", marks},
+                        {"gear", nullptr},
+                        {"pitch", nullptr},
+                        {"camera", cameras ? nlohmann::json(cameras->ix) : nlohmann::json(nullptr)}};
+  if (const auto* box = found->object().GetComponent<GearBox>()) {
+    out["gear"] = box->currentGear;
+    out["pitch"] = box->currentPitch;
+  }
+  return out;
+}
+
 // Every link asked for, in order: opened (or would have been, in a run that opens nothing)
 // or not, what the opener was given and why a link did not open.
 nlohmann::json UrlsJson(const Engine& engine) {
@@ -165,6 +213,7 @@ nlohmann::json BuildRunReport(const Engine& engine, long long frames) {
   report["time"] = engine.time().time;
   report["gameEnded"] = k_LevelManager::gameEnded;
   report["level"] = LevelJson(engine);
+  report["car"] = CarJson(engine);
   report["prefs"] = nlohmann::json::object();
   for (const auto& e : engine.prefs().Entries()) {
     if (const auto* i = std::get_if<std::int32_t>(&e.value))

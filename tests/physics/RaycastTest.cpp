@@ -53,6 +53,34 @@ TEST(RaycastTest, ReportsPointNormalDistanceAndColliderSkippingTriggersUnlessAsk
   }
 }
 
+// A layer mask lets a ray pass the colliders on other layers, each part of a body on its own:
+// a chase camera sees through its own car and stops at the wall behind it.
+TEST(RaycastTest, ALayerMaskSkipsCollidersOnOtherLayersPartByPart) {
+  TestWorld w;
+  SceneObject* wall = AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);
+  SceneObject* car = w.engine().CreateObject("Car");
+  car->AddComponent<RigidBody>()->useGravity = false;
+  SceneObject* body = AddBox(w, "Body", Vec3(3, 0, 0), Vec3(1), 0, car);
+  SceneObject* bumper = AddBox(w, "Bumper", Vec3(5, 0, 0), Vec3(1), 0, car);
+  body->SetLayer(8);
+  Steps(w, 1);
+
+  const auto first = [&](std::uint32_t mask) -> SceneObject* {
+    RaycastHit hit;
+    if (!Physics::Raycast(w.engine(), Vec3(0), Vec3(1, 0, 0), 100, hit, false, mask)) return nullptr;
+    return &hit.collider->object();
+  };
+  EXPECT_EQ(first(Physics::kAllLayers), body);
+  EXPECT_EQ(first(~(1u << 8)), bumper) << "the body's layer left out, its other part still stops the ray";
+  EXPECT_EQ(first(1u << 8), body);
+  wall->SetLayer(2);
+  bumper->SetLayer(8);
+  EXPECT_EQ(first(~(1u << 8)), wall);
+  EXPECT_EQ(first(0), nullptr) << "no layer at all";
+  body->SetLayer(40);
+  EXPECT_EQ(body->layer(), 0) << "there are 32 layers";
+}
+
 TEST(RaycastTest, DebugLinesShowCollidersAndWheelRays) {
   TestWorld w;
   AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);

@@ -15,9 +15,10 @@ constexpr float kDt = 0.1f;
 
 class InputStateTest : public ::testing::Test {
  protected:
-  InputSnapshot Frame(std::initializer_list<InputEvent> events, float dt = kDt) {
+  InputSnapshot Frame(std::initializer_list<InputEvent> events, float dt = kDt,
+                      Platform platform = Platform::Android) {
     for (const auto& e : events) input.Push(e);
-    return input.NextFrame(Platform::Android, dt);
+    return input.NextFrame(platform, dt);
   }
   static E Touch(int id, TouchPhase phase, float x, float y) { return E::TouchEvent(id, phase, {x, y}); }
 
@@ -183,7 +184,7 @@ TEST_F(InputStateTest, TextScreenAndPlatform) {
 
 TEST_F(InputStateTest, KeyAxesEaseSnapAndReturn) {
   auto v = [&](std::initializer_list<InputEvent> events, float dt = kDt) {
-    return Frame(events, dt).vertical;
+    return Frame(events, dt, Platform::Desktop).vertical;
   };
   EXPECT_NEAR(v({E::KeyEvent(Key::W, true)}), 0.3f, 1e-5f);
   EXPECT_NEAR(v({}), 0.6f, 1e-5f);
@@ -215,9 +216,26 @@ TEST_F(InputStateTest, EachKeyDrivesItsAxis) {
     EXPECT_NEAR(s.Axis("Horizontal"), c.horizontal, 1e-5f) << KeyName(c.key);
   }
   // Both ways at once cancel out.
-  Frame({E::KeyEvent(Key::D, true)});
-  EXPECT_NEAR(Frame({E::KeyEvent(Key::A, true)}).horizontal, 0.0f, 1e-5f);
-  EXPECT_EQ(Frame({}).Axis("Jump"), 0);
+  Frame({E::KeyEvent(Key::D, true)}, kDt, Platform::Desktop);
+  EXPECT_NEAR(Frame({E::KeyEvent(Key::A, true)}, kDt, Platform::Desktop).horizontal, 0.0f, 1e-5f);
+  EXPECT_EQ(Frame({}, kDt, Platform::Desktop).Axis("Jump"), 0);
+}
+
+TEST_F(InputStateTest, KeyAxesStayAtRestOnAPhone) {
+  // A phone has no keys; whatever a script sends, the axes read 0 there, and on a desktop the
+  // same keys still move them.
+  for (const Platform phone : {Platform::Android, Platform::IPhone}) {
+    InputState fresh;
+    fresh.Push(E::KeyEvent(Key::W, true));
+    fresh.Push(E::KeyEvent(Key::D, true));
+    for (int frame = 0; frame < 5; ++frame) {
+      const auto s = fresh.NextFrame(phone, kDt);
+      EXPECT_EQ(s.Axis("Vertical"), 0) << PlatformName(phone);
+      EXPECT_EQ(s.Axis("Horizontal"), 0) << PlatformName(phone);
+      EXPECT_TRUE(s.KeyHeld(Key::W)) << "the keys themselves still arrive (Escape is the back key)";
+    }
+    EXPECT_FLOAT_EQ(fresh.NextFrame(Platform::Desktop, kDt).vertical, 1.0f);
+  }
 }
 
 TEST(InputNamesTest, KeyAndPlatformNamesGoBothWays) {

@@ -36,11 +36,29 @@ class Gauge : public BehaviourOf<Gauge> {
   }
 };
 
+// Lists: of references (to behaviours and to objects), of clips and of texts.
+class Switchboard : public BehaviourOf<Switchboard> {
+ public:
+  std::vector<Probe*> probes;
+  std::vector<SceneObject*> lights;
+  std::vector<AudioClip> clips;
+  std::vector<std::string> names;
+
+  static void Fields(FieldTable<Switchboard>& t) {
+    t.Field("probes", &Switchboard::probes)
+        .Field("lights", &Switchboard::lights)
+        .Required()
+        .Field("clips", &Switchboard::clips)
+        .Field("names", &Switchboard::names);
+  }
+};
+
 class SceneFiles : public ::testing::Test {
  protected:
   SceneFiles() : world(std::string(HAUL_TEST_FIXTURES) + "/platform/fixtures/assets") {
     world.registry().Register<Probe>("Probe");
     world.registry().Register<Gauge>("Gauge");
+    world.registry().Register<Switchboard>("Switchboard");
   }
 
   // Refused with exactly one error line, which holds `part`; the scene in play stays.
@@ -123,6 +141,68 @@ TEST_F(SceneFiles, TheRegistryTellsWhichReferencesOfABehaviourAreSet) {
   EXPECT_EQ(refs(world.Get<Probe>("A")), (Refs{{"other", false}, {"target", true}}));
   EXPECT_EQ(refs(world.Get<Probe>("B")), (Refs{{"other", true}, {"target", false}}));
   EXPECT_EQ(refs(world.Get<ScreenText>("B")), Refs{}) << "a class with no reference fields";
+}
+
+// Every entry of a list of references binds on its own, from the file that wrote it; an
+// override of the list replaces all of it (entries the prefab wrote bind nowhere), and a copy
+// points at the copies. An object's layer is kept and copied.
+TEST_F(SceneFiles, ListsOfReferencesBindEachEntryAndFollowOverridesAndCopies) {
+  ASSERT_TRUE(world.LoadText(R"({"objects": [{"name": "Floor", "layer": 31},
+    {"prefab": "lamps", "name": "Plain"},
+    {"prefab": "lamps", "name": "Changed", "layer": 5,
+     "overrides": {"": {"Switchboard": {"lights": ["/Floor"], "names": ["a", "b"]}}}}]})"))
+      << world.loader().lastError();
+  const auto& plain = world.Get<Switchboard>("Plain");
+  EXPECT_EQ(plain.probes, (std::vector<Probe*>{&world.Get<Probe>("Plain/Left"),
+                                               &world.Get<Probe>("Plain/Right"), nullptr}));
+  EXPECT_EQ(plain.lights, (std::vector<SceneObject*>{&world.Object("Plain/Left"),
+                                                     &world.Object("Plain/Right"), &world.Object("Plain")}));
+  ASSERT_EQ(plain.clips.size(), 1u);
+  EXPECT_EQ(plain.clips[0], nullptr) << "a clip that is not there is left empty";
+  EXPECT_TRUE(world.log().Contains("no sound clip named \"missing\""));
+  const auto& changed = world.Get<Switchboard>("Changed");
+  EXPECT_EQ(changed.lights, (std::vector<SceneObject*>{&world.Object("Floor")}));
+  EXPECT_EQ(changed.names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(world.Object("Floor").layer(), 31);
+  EXPECT_EQ(world.Object("Changed").layer(), 5);
+  EXPECT_EQ(world.Object("Changed/Left").layer(), 3);
+  EXPECT_EQ(world.Object("Changed/Right").layer(), 0);
+
+  SceneObject* copy = world.engine().Instantiate(world.Object("Plain"), Vec3(0), Quat(1, 0, 0, 0));
+  const auto& copied = *copy->GetComponent<Switchboard>();
+  EXPECT_EQ(copied.probes[0], copy->FindChild("Left")->GetComponent<Probe>());
+  EXPECT_EQ(copied.lights[2], copy);
+  EXPECT_EQ(copy->FindChild("Left")->layer(), 3);
+
+  // A checking tool counts a list with an empty entry as not all set.
+  const auto refs = world.registry().References(plain);
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_FALSE(refs[0].set);
+  EXPECT_TRUE(refs[1].set);
+
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a layer past the last", R"({"objects": [{"name": "A", "layer": 32}]})",
+       "/objects/0/layer: expected a layer number from 0 to 31"},
+      {"a layer that is no number", R"({"objects": [{"name": "A", "layer": "cars"}]})", "/objects/0/layer"},
+      {"an entry that is no path",
+       R"({"objects": [{"name": "A", "components": [{"type": "Switchboard", "lights": ["A", 3]}]}]})",
+       "lights: field \"lights\" of Switchboard: entry 1: expected reference path, got int"},
+      {"a dangling entry",
+       R"({"objects": [{"name": "A", "components": [{"type": "Switchboard", "lights": ["A", "B"]}]}]})",
+       "lights: dangling reference \"B\""},
+      {"an entry of the wrong kind",
+       R"({"objects": [{"name": "A", "components": [{"type": "Switchboard", "lights": ["A"], "probes": ["A"]}]}]})",
+       "probes: reference \"A\": entry 0: object \"A\" has no component"},
+      {"a required list left empty",
+       R"({"objects": [{"name": "A", "components": [{"type": "Switchboard", "lights": []}]}]})",
+       "lights: field \"lights\" of Switchboard on \"A\": required, and may not be empty"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.json, c.line, c.what);
 }
 
 TEST_F(SceneFiles, EveryBrokenFileIsRefusedWithOneLineThatSaysWhere) {

@@ -22,6 +22,7 @@
 #include "haul/render/RuntimeMesh.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/Window.h"
+#include "haul/ui/UiImage.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
@@ -195,6 +196,50 @@ TEST(ScreenDrawing, APictureDecodedInMemoryShowsAsItsPixels) {
       EXPECT_TRUE(d.At(x, y).Near(expected[row][column], 16)) << column << "," << row << ": " << d.At(x, y);
     }
   EXPECT_FALSE(d.world().log().Contains("cannot draw picture"));
+}
+
+// The retained UI's pictures: drawn the right way up, turned about their middle as their
+// corners say, and among the screen pictures by depth.
+TEST(ScreenDrawing, RetainedUiPicturesTurnAndTakeTheirDepthAmongScreenPictures) {
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
+  Drawn d("turned");
+  ASSERT_TRUE(d.ok());
+  ASSERT_TRUE(d.Frame());
+  const Rgb kYellow{255, 255, 0}, kBlack{0, 0, 0};
+  struct Spot {
+    const char* what;
+    int x, y;
+    Rgb colour;
+  };
+  const Spot spots[] = {
+      {"upright: red top left", 60, 280, kRed},
+      {"upright: blue top right", 140, 280, kBlue},
+      {"upright: yellow bottom left", 60, 240, kYellow},
+      {"upright: black bottom right", 140, 240, kBlack},
+      // A quarter turn counter-clockwise about (400, 150): the top left comes to the bottom left.
+      {"turned: red bottom left", 375, 100, kRed},
+      {"turned: blue top left", 375, 200, kBlue},
+      {"turned: yellow bottom right", 425, 100, kYellow},
+      {"turned: black top right", 425, 200, kBlack},
+      {"turned: blue beside the picture over it", 385, 220, kBlue},
+      {"turned: the picture's old ends are bare", 320, 150, kGreen},
+      {"turned: its old ends are bare on the right too", 480, 150, kGreen},
+      {"a screen picture of higher depth over it", 360, 180, kRed},
+      {"it over a screen picture of lower depth", 375, 60, kRed},
+      {"the lower picture beside it", 320, 40, kYellow},
+  };
+  for (const Spot& s : spots)
+    EXPECT_TRUE(d.At(s.x, s.y).Near(s.colour, 12)) << s.what << ": " << d.At(s.x, s.y);
+
+  // What its corners say is where it is drawn: just inside each, its own colour.
+  const auto& turned = d.world().Get<UiImage>("Turned");
+  const auto corners = turned.Corners();
+  const Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  const Rgb atCorners[4] = {kYellow, kRed, kBlue, kBlack};  // bottom left, top left, ... unturned
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Vec2 p = corners[i] + (middle - corners[i]) * 0.1f;
+    EXPECT_TRUE(d.At(static_cast<int>(p.x), static_cast<int>(p.y)).Near(atCorners[i], 12)) << "corner " << i;
+  }
 }
 
 TEST(WorldDrawing, CameraShowsPlusXOnTheRightTheSkyAboveAndTheGroundBelow) {

@@ -8,6 +8,7 @@
 #include "HouseInterstitial.h"
 #include "haul/gui/Gui.h"
 #include "haul/render/ScreenPicture.h"
+#include "haul/ui/UiImage.h"
 
 namespace haul {
 
@@ -81,6 +82,8 @@ struct HouseAdvertising::Impl : HouseInterstitial::Host {
     for (const auto& b : o.behaviours())
       if (const auto* p = dynamic_cast<const ScreenPicture*>(b.get()); p && p->enabled())
         keep(p->ScreenRect());
+      else if (const auto* u = dynamic_cast<const UiImage*>(b.get()); u && u->enabled())
+        keep(u->ScreenRect());
     for (const auto& c : o.children()) GatherPictures(*c, keep);
   }
 

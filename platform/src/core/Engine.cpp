@@ -263,6 +263,7 @@ void Engine::Unregister(SceneObject& object) {
 std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, ReferenceMap& map) const {
   auto copy = std::make_unique<SceneObject>(const_cast<Engine*>(this), original.name_);
   copy->tag_ = original.tag_;
+  copy->layer_ = original.layer_;
   copy->activeSelf_ = original.activeSelf_;
   copy->transform_.CopyLocalFrom(original.transform_);
   map[&original] = copy.get();
@@ -429,6 +430,8 @@ void Engine::RunFrame(float frameSeconds, const InputSnapshot& input) {
   time_.deltaTime = frameSeconds * time_.timeScale;
   time_.time += time_.deltaTime;
   ++time_.frameCount;
+  for (EngineSystem* s : systems_) s->FrameInput();
+  FlushDestroyed();
 
   accumulator_ += time_.deltaTime;
   int steps = 0;

@@ -176,8 +176,10 @@ InputSnapshot InputState::NextFrame(Platform platform, float frameSeconds) {
   s.keysHeld = keysHeld_;
   s.keysDown = keysDown_;
   s.typedText = std::move(typedText_);
-  s.vertical = vertical_;
-  s.horizontal = horizontal_;
+  // A phone has no keys: whatever a script or a paired keyboard sends, its key axes stay at rest.
+  const bool phone = platform == Platform::Android || platform == Platform::IPhone;
+  s.vertical = phone ? 0 : vertical_;
+  s.horizontal = phone ? 0 : horizontal_;
   s.mouseX = s.mouseDelta.x * kMouseAxisScale;
   s.mouseY = s.mouseDelta.y * kMouseAxisScale;
   s.screenWidth = screenWidth_;

@@ -5,13 +5,13 @@
 namespace haul {
 
 bool Physics::Raycast(const Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                      bool includeTriggers) {
+                      bool includeTriggers, std::uint32_t layerMask) {
   PhysicsWorld* world = PhysicsWorld::Find(engine);
   if (!world) {
     hit = RaycastHit{};
     return false;
   }
-  return world->Raycast(origin, direction, maxDistance, hit, includeTriggers);
+  return world->Raycast(origin, direction, maxDistance, hit, includeTriggers, layerMask);
 }
 
 }  // namespace haul

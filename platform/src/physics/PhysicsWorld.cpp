@@ -666,13 +666,19 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                           bool includeTriggers) {
+                           bool includeTriggers, std::uint32_t layerMask) {
   hit = RaycastHit{};
   if (glm::length(direction) < 1e-6f || !(maxDistance > 0)) return false;
   const Vec3 dir = glm::normalize(direction);
   const float length = std::min(maxDistance, 1e6f);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCallback cb(from, to, nullptr, includeTriggers);
+  if (layerMask != kAllLayers)
+    cb.accept = [this, layerMask](const btCollisionObject* o, int part) {
+      const ColliderRec* c = impl_->ChildCollider(o, part);
+      if (!c || !c->c) return false;
+      return (layerMask >> static_cast<std::uint32_t>(c->c->object().layer()) & 1u) != 0;
+    };
   if (!impl_->CastRay(cb)) return false;
   hit.point = FromBt(cb.m_hitPointWorld);
   hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));

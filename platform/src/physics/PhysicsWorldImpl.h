@@ -4,6 +4,7 @@
 // the scene's physics components, and the simulation they are built into.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -117,12 +118,18 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    // A part the caller does not want leaves the nearest hit so far as it was.
+    if (accept && !accept(r.m_collisionObject, part)) return m_closestHitFraction;
+    child = part;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
   const btCollisionObject* ignore_;
   bool triggers_;
   int child = 0;
+  // Which parts of a body (the collision object and the child of its compound) may be hit;
+  // empty: all of them.
+  std::function<bool(const btCollisionObject*, int)> accept;
 };
 
 struct PhysicsWorld::Impl {

@@ -2,26 +2,26 @@
 
 namespace haul {
 
-void Material::SetColor(std::string_view name, Color c) {
-  if (name == kMainColor) {
+void Material::SetColor(std::string_view colorName, Color c) {
+  if (colorName == kMainColor) {
     color = c;
     return;
   }
-  if (auto it = colors.find(name); it != colors.end()) {
+  if (auto it = colors.find(colorName); it != colors.end()) {
     it->second = c;
   } else {
-    colors.emplace(std::string(name), c);
+    colors.emplace(std::string(colorName), c);
   }
 }
 
-Color Material::GetColor(std::string_view name) const {
-  if (name == kMainColor) return color;
-  if (auto it = colors.find(name); it != colors.end()) return it->second;
+Color Material::GetColor(std::string_view colorName) const {
+  if (colorName == kMainColor) return color;
+  if (auto it = colors.find(colorName); it != colors.end()) return it->second;
   return Color{};
 }
 
-bool Material::HasColor(std::string_view name) const {
-  return name == kMainColor || colors.find(name) != colors.end();
+bool Material::HasColor(std::string_view colorName) const {
+  return colorName == kMainColor || colors.find(colorName) != colors.end();
 }
 
 Color Material::EffectiveColor() const {
@@ -41,7 +41,9 @@ std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx
   Material out;
   for (const auto& [key, value] : v.Members()) {
     std::string e;
-    if (key == "color") {
+    if (key == "name") {
+      e = FieldTraits<std::string>::Load(out.name, value, ctx);
+    } else if (key == "color") {
       e = FieldTraits<Color>::Load(out.color, value, ctx);
     } else if (key == "texture") {
       e = FieldTraits<Picture>::Load(out.texture, value, ctx);
@@ -53,14 +55,14 @@ std::string LoadMaterial(Material& m, const FieldValue& v, FieldLoadContext& ctx
       e = FieldTraits<bool>::Load(out.unlit, value, ctx);
     } else if (key == "colors") {
       if (!value.IsObject()) return "colors: expected an object of named colours, got " + value.KindName();
-      for (const auto& [name, c] : value.Members()) {
+      for (const auto& [colorName, c] : value.Members()) {
         Color read;
         if (auto ce = FieldTraits<Color>::Load(read, c, ctx); !ce.empty())
-          return "colors." + Escaped(name) + ": " + ce;
-        out.SetColor(name, read);
+          return "colors." + Escaped(colorName) + ": " + ce;
+        out.SetColor(colorName, read);
       }
     } else {
-      return "unknown material key " + Quoted(key) + " (color, texture, tiling, offset, unlit, colors)";
+      return "unknown material key " + Quoted(key) + " (name, color, texture, tiling, offset, unlit, colors)";
     }
     if (!e.empty()) return Escaped(key) + ": " + e;
   }

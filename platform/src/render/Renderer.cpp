@@ -27,6 +27,7 @@
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/WorldText.h"
+#include "haul/ui/UiImage.h"
 
 namespace haul {
 
@@ -87,7 +88,7 @@ struct Renderer::Impl {
   std::vector<const RuntimeMesh*> runtimeMeshes;
   std::vector<const WorldText*> worldTexts;
   std::vector<const ParticleEmitter*> emitters;
-  std::vector<const ScreenPicture*> screenPictures;
+  std::vector<FlatPicture> screenPictures;
   std::vector<const ScreenText*> screenTexts;
   const Light* sun = nullptr;
   const Environment* environment = nullptr;
@@ -119,7 +120,9 @@ void Renderer::Impl::Visit(const SceneObject& o) {
     if (t == typeid(MeshRenderer)) {
       meshes.push_back(static_cast<const MeshRenderer*>(p));
     } else if (t == typeid(ScreenPicture)) {
-      screenPictures.push_back(static_cast<const ScreenPicture*>(p));
+      screenPictures.push_back(FlatPicture{static_cast<const ScreenPicture*>(p), nullptr});
+    } else if (t == typeid(UiImage)) {
+      screenPictures.push_back(FlatPicture{nullptr, static_cast<const UiImage*>(p)});
     } else if (t == typeid(ScreenText)) {
       screenTexts.push_back(static_cast<const ScreenText*>(p));
     } else if (t == typeid(RuntimeMesh)) {

@@ -12,12 +12,17 @@ float Snap(float v, float scale) {
 }
 }  // namespace
 
-void ScreenPainter::Draw(std::vector<const ScreenPicture*> pictures,
-                         const std::vector<const ScreenText*>& texts, Vec2 layout, float scale) {
+void ScreenPainter::Draw(std::vector<FlatPicture> pictures, const std::vector<const ScreenText*>& texts,
+                         Vec2 layout, float scale) {
   // Higher depth in front; equal depths keep scene order.
   std::stable_sort(pictures.begin(), pictures.end(),
-                   [](const ScreenPicture* a, const ScreenPicture* b) { return a->depth < b->depth; });
-  for (const ScreenPicture* p : pictures) DrawPicture(*p, layout, scale);
+                   [](const FlatPicture& a, const FlatPicture& b) { return a.depth() < b.depth(); });
+  for (const FlatPicture& p : pictures) {
+    if (p.picture)
+      DrawPicture(*p.picture, layout, scale);
+    else
+      DrawImage(*p.image, layout, scale);
+  }
   for (const ScreenText* t : texts) DrawText(*t, layout, scale);
 }
 
@@ -36,6 +41,26 @@ void ScreenPainter::DrawPicture(const ScreenPicture& picture, Vec2 layout, float
   // The tint counts twice: grey 0.5 at alpha 0.5 is the picture as drawn.
   const Color& c = picture.color;
   batch_.Quad(tex->id(), corners, uvs, Vec4(c.r, c.g, c.b, c.a) * 2.0f);
+}
+
+void ScreenPainter::DrawImage(const UiImage& image, Vec2 layout, float scale) {
+  if (!image.texture) return;
+  const Rect r = image.ScreenRect(static_cast<int>(layout.x), static_cast<int>(layout.y));
+  if (r.width == 0 || r.height == 0) return;
+  // Drawn at its unturned size: turning moves the pixels, it does not make more of them.
+  const GlTexture* tex =
+      pictures_.ForScreen(image.texture, std::abs(r.width) * scale, std::abs(r.height) * scale);
+  if (!tex) return;
+  const auto turned = image.Corners(static_cast<int>(layout.x), static_cast<int>(layout.y));
+  // Bottom left, top left, top right, bottom right, measured down from the top.
+  Vec2 corners[4];
+  for (int i = 0; i < 4; ++i)
+    corners[i] =
+        Vec2(turned[static_cast<std::size_t>(i)].x, layout.y - turned[static_cast<std::size_t>(i)].y);
+  const Vec2 quad[4] = {corners[1], corners[2], corners[3], corners[0]};
+  const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  const Color& c = image.color;
+  batch_.Quad(tex->id(), quad, uvs, Vec4(c.r, c.g, c.b, c.a));
 }
 
 void ScreenPainter::DrawText(const ScreenText& text, Vec2 layout, float scale) {

@@ -1,6 +1,7 @@
 #include "haul/scene/PlatformComponents.h"
 
 #include "haul/animation/Animation.h"
+#include "haul/animation/Animator.h"
 #include "haul/audio/AudioListener.h"
 #include "haul/audio/AudioSource.h"
 #include "haul/physics/BoxCollider.h"
@@ -20,6 +21,8 @@
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/WorldText.h"
+#include "haul/ui/EventTrigger.h"
+#include "haul/ui/UiImage.h"
 
 namespace haul {
 
@@ -44,6 +47,9 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<WheelCollider>("WheelCollider");
   registry.Register<ConfigurableJoint>("ConfigurableJoint");
   registry.Register<Animation>("Animation");
+  registry.Register<Animator>("Animator");
+  registry.Register<UiImage>("UiImage");
+  registry.Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace haul

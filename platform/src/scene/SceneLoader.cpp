@@ -142,7 +142,7 @@ class SceneBuild final : public FieldLoadContext {
   Resources& resources() override { return resources_; }
   void Warn(const std::string& what) override { warnings_.push_back(where_ + ": " + what); }
   void RequestReference(std::string path, std::function<std::string(SceneObject&)> bind) override {
-    pendingFor_[writing_] = pending_.size();
+    pendingFor_[writing_].push_back(pending_.size());
     pending_.push_back(PendingReference{base_, std::move(path), std::move(bind), where_});
   }
 
@@ -180,7 +180,7 @@ class SceneBuild final : public FieldLoadContext {
     if (!j.is_object()) Fail(file, at, "expected an object, got " + JsonKind(j));
     if (j.contains("prefab")) return Placement(j, file, at, base, prefabStack, depth);
 
-    static const char* kKeys[] = {"name",     "tag",   "active",     "position",
+    static const char* kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                   "rotation", "scale", "components", "children"};
     for (const auto& [key, value] : j.items())
       if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
@@ -220,6 +220,14 @@ class SceneBuild final : public FieldLoadContext {
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) Fail(file, at + "/tag", "expected text, got " + JsonKind(j["tag"]));
       o.SetTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      const json& layer = j["layer"];
+      if (!layer.is_number_integer() || layer.get<std::int64_t>() < 0 ||
+          layer.get<std::int64_t>() >= SceneObject::kLayers)
+        Fail(file, at + "/layer",
+             "expected a layer number from 0 to " + std::to_string(SceneObject::kLayers - 1));
+      o.SetLayer(static_cast<std::int32_t>(layer.get<std::int64_t>()));
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean())
@@ -275,7 +283,7 @@ class SceneBuild final : public FieldLoadContext {
     // must not bind over this write.
     writing_ = FieldOf{&b, field};
     if (auto it = pendingFor_.find(writing_); it != pendingFor_.end()) {
-      pending_[it->second].replaced = true;
+      for (const std::size_t i : it->second) pending_[i].replaced = true;
       pendingFor_.erase(it);
     }
     if (auto e = field->load(b, ViewOf(value), *this); !e.empty())
@@ -291,8 +299,8 @@ class SceneBuild final : public FieldLoadContext {
 
   std::unique_ptr<SceneObject> Placement(const json& j, const std::string& file, const std::string& at,
                                          RefBase base, std::vector<std::string> prefabStack, int depth) {
-    static const char* kKeys[] = {"prefab",   "name",  "tag",       "active",  "position",
-                                  "rotation", "scale", "overrides", "children"};
+    static const char* kKeys[] = {"prefab",   "name",     "tag",   "layer",     "active",
+                                  "position", "rotation", "scale", "overrides", "children"};
     for (const auto& [key, value] : j.items())
       if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
         Fail(file, at + "/" + Step(key), "unknown key " + Quoted(key));
@@ -459,7 +467,8 @@ class SceneBuild final : public FieldLoadContext {
   Resources& resources_;
   Engine& engine_;
   std::vector<PendingReference> pending_;
-  std::unordered_map<FieldOf, std::size_t, FieldOfHash> pendingFor_;  // the live request of a field
+  // The live requests of a field: one for a reference, one per entry for a list of them.
+  std::unordered_map<FieldOf, std::vector<std::size_t>, FieldOfHash> pendingFor_;
   FieldOf writing_{};
   std::vector<std::string> warnings_;
   std::map<std::string, ParsedPrefab> prefabs_;

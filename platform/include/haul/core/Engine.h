@@ -37,6 +37,7 @@ class SceneBuilder {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  virtual void FrameInput() {}  // the frame's input has taken effect; before the fixed steps
   virtual void PhysicsStep(float /*seconds*/) {}  // after FixedUpdate, once per fixed step
   virtual void Draw() {}                          // before the GUI pass: world, screen pictures, texts
   virtual void DrawGui() {}                       // after the GUI pass: what it drew
@@ -49,7 +50,8 @@ class EngineSystem {
 // One frame (RunFrame):
 //  1. a scene change asked for in the previous frame is applied; the new scene wakes;
 //  2. Start of every behaviour that became active and has not started;
-//  3. the frame's input snapshot and time take effect;
+//  3. the frame's input snapshot and time take effect, and the systems see the input (the
+//     retained UI's pointer events go out here);
 //  4. fixed steps on scaled time, 0.02 s each: FixedUpdate, then the physics step with its
 //     contact and trigger events; none at a time scale of 0, several in a long frame;
 //  5. Update, then the timed repeats and routines that are due;

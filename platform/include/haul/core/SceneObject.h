@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ class SceneObject {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // One of 32 layers (0 to 31), for queries that look at some layers only (ray casts with a
+  // layer mask). Scene files write it as "layer"; 0 by default.
+  static constexpr std::int32_t kLayers = 32;
+  std::int32_t layer() const { return layer_; }
+  void SetLayer(std::int32_t layer) { layer_ = layer < 0 || layer >= kLayers ? 0 : layer; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -93,6 +99,7 @@ class SceneObject {
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::int32_t layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool inScene_ = false;  // set by the engine while the object belongs to the running scene

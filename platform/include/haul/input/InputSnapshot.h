@@ -85,7 +85,8 @@ struct InputSnapshot {
   std::string typedText;                   // UTF-8 typed this frame
 
   // Virtual axes: "Vertical" (W/S, Up/Down) and "Horizontal" (D/A, Right/Left) run from -1
-  // to 1 and ease towards their keys; "Mouse X"/"Mouse Y" are the pointer's motion scaled.
+  // to 1 and ease towards their keys, and stay 0 on a phone, which has no keys; "Mouse X" and
+  // "Mouse Y" are the pointer's motion scaled.
   float vertical = 0, horizontal = 0, mouseX = 0, mouseY = 0;
 
   int screenWidth = 1280;  // pixels

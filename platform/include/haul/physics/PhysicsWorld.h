@@ -35,8 +35,11 @@ class PhysicsWorld : public EngineSystem {
   Vec3 gravity() const;
   void SetGravity(Vec3 metresPerSecondSquared);
 
-  // The nearest collider along the ray, triggers only when asked; the world as of the last step.
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = false);
+  // The nearest collider along the ray, triggers only when asked, and only colliders on the
+  // layers of `layerMask` (bit n for layer n); the world as of the last step.
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = false,
+               std::uint32_t layerMask = kAllLayers);
 
   // A fingerprint of every body's pose and velocities, for determinism checks.
   std::uint64_t StateHash() const;

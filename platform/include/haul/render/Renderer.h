@@ -17,7 +17,8 @@ namespace haul {
 // Draw: the cameras in order of depth, each into its viewport: its clear (the sky, a colour or
 // only the depth), the solid world lit by the sun with its shadow map, see-through surfaces
 // and world texts from far to near, then particles. Without a camera the window is cleared to dark
-// grey. Then the screen pictures by depth and the screen texts over them.
+// grey. Then the screen pictures and the retained UI's pictures by depth, and the screen texts
+// over them.
 // DrawGui: the commands of the GUI pass that just ran.
 //
 // A frame without cameras whose flat layer is the same as the frame on the screen is not

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -165,6 +166,21 @@ struct FieldTraits<std::vector<float>> {
   }
 };
 
+template <>
+struct FieldTraits<std::vector<std::string>> {
+  static constexpr const char* kType = "text[]";
+  static std::string Load(std::vector<std::string>& m, const FieldValue& v, FieldLoadContext&) {
+    if (!v.IsArray()) return "expected text[], got " + v.KindName();
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].IsString()) return "entry " + std::to_string(i) + ": expected text, got " + v[i].KindName();
+      out.push_back(v[i].AsString());
+    }
+    m = std::move(out);
+    return {};
+  }
+};
+
 // A list of points in a plane, each written [a, b]: a path over the ground as [x, z].
 template <>
 struct FieldTraits<std::vector<Vec2>> {
@@ -244,6 +260,57 @@ struct FieldTraits<P*, std::enable_if_t<std::is_same_v<P, SceneObject> || std::i
     if (auto it = map.find(m); it != map.end()) m = static_cast<P*>(it->second);
   }
   static bool Unset(P* const& m) { return m == nullptr; }
+};
+
+// Lists of references, each entry a path as a single reference is written (null leaves that
+// entry empty).
+template <class P>
+struct FieldTraits<std::vector<P*>,
+                   std::enable_if_t<std::is_same_v<P, SceneObject> || std::is_same_v<P, Transform> ||
+                                    std::is_base_of_v<Behaviour, P>>> {
+  static constexpr const char* kType = "reference[]";
+  static std::string Load(std::vector<P*>& m, const FieldValue& v, FieldLoadContext& ctx) {
+    if (v.IsNull()) {
+      m.clear();
+      return {};
+    }
+    if (!v.IsArray()) return "expected a list of reference paths, got " + v.KindName();
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (!v[i].IsNull() && !v[i].IsString())
+        return "entry " + std::to_string(i) + ": expected reference path, got " + v[i].KindName();
+    m.assign(v.size(), nullptr);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (v[i].IsNull()) continue;
+      ctx.RequestReference(v[i].AsString(), [&m, i](SceneObject& o) -> std::string {
+        if (i >= m.size()) return {};
+        if (auto e = ReferenceTraits<P>::Bind(m[i], o); !e.empty())
+          return "entry " + std::to_string(i) + ": " + e;
+        return {};
+      });
+    }
+    return {};
+  }
+  static void Remap(std::vector<P*>& m, const ReferenceMap& map) {
+    for (P*& p : m) FieldTraits<P*>::Remap(p, map);
+  }
+  // A list with nothing in it, or with an entry that points at nothing.
+  static bool Unset(const std::vector<P*>& m) {
+    return m.empty() || std::find(m.begin(), m.end(), nullptr) != m.end();
+  }
+};
+
+template <>
+struct FieldTraits<std::vector<AudioClip>> {
+  static constexpr const char* kType = "clip[]";
+  static std::string Load(std::vector<AudioClip>& m, const FieldValue& v, FieldLoadContext& ctx) {
+    if (!v.IsArray()) return "expected a list of clip names, got " + v.KindName();
+    std::vector<AudioClip> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (auto e = FieldTraits<AudioClip>::Load(out[i], v[i], ctx); !e.empty())
+        return "entry " + std::to_string(i) + ": " + e;
+    m = std::move(out);
+    return {};
+  }
 };
 
 template <class T, class Enable = void>
