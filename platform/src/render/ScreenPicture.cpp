@@ -14,10 +14,7 @@ void ScreenPicture::Fields(FieldTable<ScreenPicture>& t) {
 }
 
 Rect ScreenPicture::ScreenRect(int screenWidth, int screenHeight) const {
-  const float s = referenceHeight > 0 ? static_cast<float>(screenHeight) / referenceHeight : 1.0f;
-  return Rect{anchor.x * static_cast<float>(screenWidth) + pixelInset.x * s,
-              anchor.y * static_cast<float>(screenHeight) + pixelInset.y * s, pixelInset.width * s,
-              pixelInset.height * s};
+  return AnchoredScreenRect(anchor, pixelInset, referenceHeight, screenWidth, screenHeight);
 }
 
 Rect ScreenPicture::ScreenRect() const {

@@ -25,6 +25,16 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A screen element's rectangle in pixels from the bottom left: `inset` is measured from the
+// anchor (a normalised screen point) and, with a reference height, given for a screen that
+// many pixels high, growing and shrinking with the screen's height.
+inline Rect AnchoredScreenRect(Vec2 anchor, const Rect& inset, float referenceHeight, int screenWidth,
+                               int screenHeight) {
+  const float s = referenceHeight > 0 ? static_cast<float>(screenHeight) / referenceHeight : 1.0f;
+  return Rect{anchor.x * static_cast<float>(screenWidth) + inset.x * s,
+              anchor.y * static_cast<float>(screenHeight) + inset.y * s, inset.width * s, inset.height * s};
+}
+
 // Rotation from Euler angles in degrees, applied z, then x, then y (the order scene files use).
 Quat EulerDegrees(Vec3 degrees);
 Vec3 ToEulerDegrees(Quat q);
