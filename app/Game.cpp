@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -11,6 +12,7 @@
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
+#include "app/ProcessAge.h"
 #include "app/RunReport.h"
 #include "haul/ads/AdvertisementPainter.h"
 #include "haul/audio/AudioSystem.h"
@@ -29,6 +31,12 @@ namespace haul {
 namespace {
 
 constexpr float kShortestFrame = 1e-6f;  // seconds: a frame advances the game at least this much
+
+std::string FormatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -222,6 +230,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   const long long frames = options_.framesGiven ? options_.frames : options_.screenshot.empty() ? -1 : 60;
   long long frame = 0;
   int code = 0;
+  bool shown = false;
   for (; frames < 0 || frame < frames; ++frame) {
     const auto workStart = FramePacer::Clock::now();
     const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
@@ -244,6 +253,15 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
       code = 1;
     }
     if (drawn) window->Swap();
+    if (drawn && !shown) {
+      // How long a start takes, from exec to a picture on the screen, for the start-up figures.
+      window->Finish();
+      shown = true;
+      const double age = ProcessAge::Seconds();
+      services_.log().Info("first frame shown " +
+                           (age >= 0 ? FormatSeconds(age) + " s after the program started " : "") +
+                           "(wall clock " + ProcessAge::WallClock() + ")");
+    }
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "TextureLevels.h"
+
 namespace haul {
 
 GlTexture::GlTexture(GlTexture&& other) noexcept
@@ -83,8 +85,14 @@ void GlTexture::Upload(const std::uint8_t* rgba, int width, int height, const Op
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (options.mipmaps) {
+    // The levels below are made here rather than by glGenerateMipmap (TextureLevels says why).
+    TextureLevels::Level level{width, height, std::move(texels)};
+    for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+      level = TextureLevels::Below(level.texels.data(), level.width, level.height);
+      glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.texels.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glGenerateMipmap(GL_TEXTURE_2D);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
