@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SvgSize.h"
+
 namespace haul {
 
 namespace {
@@ -64,6 +66,11 @@ PictureCache::Entry* PictureCache::Find(const Picture& picture) {
       return e.failed ? nullptr : &e;
     }
     e.svg = EndsWithSvg(picture->file);
+    if (e.svg)
+      if (const std::optional<Vec2> size = SvgSize::Read(picture->file)) {
+        e.natural = *size;
+        return &e;
+      }
     SurfaceOwner s(e.svg ? LoadSvg(picture->file, 0, 0) : IMG_Load(picture->file.string().c_str()));
     if (!s.s || s.s->w <= 0 || s.s->h <= 0) {
       Fail(e, IMG_GetError());
