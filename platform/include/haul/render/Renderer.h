@@ -7,6 +7,7 @@
 
 #include "haul/core/Engine.h"
 #include "haul/core/Log.h"
+#include "haul/render/PicturePreload.h"
 #include "haul/render/Window.h"
 #include "haul/render/WorldLine.h"
 
@@ -58,6 +59,9 @@ class Renderer : public EngineSystem {
   void Redraw();
   // The next frame is drawn even if it matches the one on the screen.
   void RequestRedraw();
+
+  // Takes the pictures decoded ahead: the frames that ask for them upload them as they are.
+  void TakePictures(PicturePreload& preload);
 
   // Lines drawn in every camera over the world each frame, asked for when the world is drawn
   // (null: none). For tuning views such as the physics wireframe.
