@@ -83,6 +83,7 @@ void Engine::UnloadScene() {
 
 void Engine::InstallScene(std::vector<std::unique_ptr<SceneObject>> roots) {
   roots_ = std::move(roots);
+  TellSceneChanged();
   for (auto& root : roots_) Register(*root);
   // Index loop: a waking behaviour may add objects to the scene.
   for (std::size_t i = 0; i < roots_.size(); ++i)
@@ -118,11 +119,13 @@ SceneObject* Engine::AddRoot(std::unique_ptr<SceneObject> object) {
 }
 
 void Engine::ObjectAttached(SceneObject& object) {
+  TellSceneChanged();
   Register(object);
   if (object.activeInHierarchy()) WakeTree(object);
 }
 
 void Engine::BehaviourAdded(SceneObject& object, Behaviour& behaviour) {
+  TellSceneChanged();
   live_.push_back(&behaviour);
   if (!object.activeInHierarchy()) return;
   behaviour.awoken_ = true;
@@ -134,6 +137,7 @@ void Engine::BehaviourAdded(SceneObject& object, Behaviour& behaviour) {
 }
 
 void Engine::BehaviourEnabledChanged(Behaviour& behaviour) {
+  TellSceneChanged();
   if (!behaviour.object_->activeInHierarchy()) return;
   if (behaviour.enabled_ && !behaviour.enabledCalled_) {
     behaviour.enabledCalled_ = true;
@@ -175,17 +179,24 @@ void Engine::SleepTree(SceneObject& object) {
 }
 
 void Engine::ObjectActivated(SceneObject& object) {
+  TellSceneChanged();
   WakeTree(object);
 }
 
 void Engine::ObjectDeactivated(SceneObject& object) {
+  TellSceneChanged();
   SleepTree(object);
+}
+
+void Engine::TellSceneChanged() {
+  for (EngineSystem* s : systems_) s->SceneChanged();
 }
 
 void Engine::Destroy(SceneObject* object) {
   if (!object || object->destroyed_) return;
   if (!InScene(*object)) return;
   ForEachInTree(*object, [](SceneObject& o) { o.destroyed_ = true; });
+  TellSceneChanged();
   doomed_.push_back(object);
   if (!inFrame_) FlushDestroyed();
 }
@@ -243,6 +254,7 @@ std::unique_ptr<SceneObject> Engine::RemoveNow(SceneObject& object) {
     for (EngineSystem* s : systems_) s->ObjectRemoved(o);
   });
   Unregister(object);
+  TellSceneChanged();
   if (SceneObject* parent = object.parent_) return parent->DetachChild(&object);
   std::unique_ptr<SceneObject> owner;
   for (auto& r : roots_)

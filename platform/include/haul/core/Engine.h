@@ -42,6 +42,11 @@ class EngineSystem {
   virtual void DrawGui() {}                       // after the GUI pass: what it drew
   virtual void ObjectRemoved(SceneObject& /*object*/) {}
   virtual void SceneUnloaded() {}
+  // What the scene holds, or which of it takes part, may have changed: an object was added
+  // or destroyed, an object was activated or deactivated, a behaviour was added, enabled or
+  // disabled. A system that keeps lists of the scene's components brings them up to date
+  // before it next uses them, instead of walking the whole scene every time.
+  virtual void SceneChanged() {}
 };
 
 // The engine: the current scene, the frame, time, input, and the services behaviours reach.
@@ -158,6 +163,7 @@ class Engine {
   std::unique_ptr<SceneObject> RemoveNow(SceneObject& object);
   void CallOnDestroy(SceneObject& object);
   void Unregister(SceneObject& object);
+  void TellSceneChanged();
   std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, ReferenceMap& map) const;
 
   Log& log_;
