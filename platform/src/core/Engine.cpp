@@ -113,6 +113,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* Engine::AddRoot(std::unique_ptr<SceneObject> object) {
   SceneObject* o = object.get();
   o->parent_ = nullptr;
+  o->RefreshActivity();
   roots_.push_back(std::move(object));
   ObjectAttached(*o);
   return o;

@@ -32,7 +32,9 @@ class SceneObject {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and every object above it. Kept up to date as activity and parents change:
+  // every behaviour asks it for every call of every frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation wakes behaviours that never woke and enables them; deactivation disables
   // them and ends their routines and repeats, for this object and its active descendants.
   void SetActive(bool active);
@@ -82,6 +84,8 @@ class SceneObject {
 
  private:
   friend class Engine;
+  // Works activeInHierarchy out again for this object and everything below it.
+  void RefreshActivity();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -94,6 +98,7 @@ class SceneObject {
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool inScene_ = false;  // set by the engine while the object belongs to the running scene
   SceneObject* parent_ = nullptr;
