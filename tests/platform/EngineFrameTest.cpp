@@ -106,6 +106,32 @@ TEST_F(EngineFrame, ActiveInHierarchyFollowsEveryChangeAbove) {
   EXPECT_FALSE(hidden->children()[0]->activeInHierarchy());
 }
 
+// The engine calls only the frame passes a class has code for; a class derived from a
+// behaviour class without a BehaviourOf of its own is called for every pass, whatever it adds.
+TEST_F(EngineFrame, OnlyThePassesAClassHasCodeForAreCalled) {
+  struct OnlyData : BehaviourOf<OnlyData> {};
+  struct Counts : BehaviourOf<Counts> {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  struct CountsMore : Counts {
+    int fixedUpdates = 0;
+    void FixedUpdate() override { ++fixedUpdates; }
+  };
+  EXPECT_EQ(OnlyData().FramePasses(), 0u);
+  EXPECT_EQ(Counts().FramePasses(), unsigned(Behaviour::kUpdate));
+  EXPECT_EQ(CountsMore().FramePasses(), unsigned(Behaviour::kEveryPass));
+  SceneObject* o = world.engine().CreateObject("o");
+  o->AddComponent<OnlyData>();
+  auto* counts = o->AddComponent<Counts>();
+  auto* more = o->AddComponent<CountsMore>();
+  world.Run(3, InputSnapshot{}, 0.02f);
+  EXPECT_EQ(counts->updates, 3);
+  EXPECT_EQ(more->updates, 3);
+  EXPECT_EQ(more->fixedUpdates, 3);
+  EXPECT_TRUE(o->GetComponent<OnlyData>()->started()) << "started all the same";
+}
+
 TEST_F(EngineFrame, PhysicsStepsFollowScaledTime) {
   world.engine().SetScene("empty", {});
   AddProbe("p");

@@ -77,6 +77,8 @@ void Engine::UnloadScene() {
   for (EngineSystem* s : systems_) s->SceneUnloaded();
   gui_.ResetColours();  // a see-through pause menu must not leave the next screen see-through
   live_.clear();
+  unstarted_.clear();
+  ticking_.clear();
   doomed_.clear();
   roots_.clear();
 }
@@ -100,7 +102,7 @@ void Engine::Register(SceneObject& object) {
   ForEachInTree(object, [&](SceneObject& o) {
     o.engine_ = this;
     o.inScene_ = true;
-    for (auto& b : o.behaviours_) live_.push_back(b.get());
+    for (auto& b : o.behaviours_) Take(*b);
   });
 }
 
@@ -127,7 +129,7 @@ void Engine::ObjectAttached(SceneObject& object) {
 
 void Engine::BehaviourAdded(SceneObject& object, Behaviour& behaviour) {
   TellSceneChanged();
-  live_.push_back(&behaviour);
+  Take(behaviour);
   if (!object.activeInHierarchy()) return;
   behaviour.awoken_ = true;
   behaviour.Awake();
@@ -270,7 +272,17 @@ void Engine::Unregister(SceneObject& object) {
     o.inScene_ = false;
     for (auto& b : o.behaviours_) gone.insert(b.get());
   });
-  std::erase_if(live_, [&](const Behaviour* b) { return gone.count(b) != 0; });
+  const auto isGone = [&](const Behaviour* b) { return gone.count(b) != 0; };
+  std::erase_if(live_, isGone);
+  std::erase_if(unstarted_, isGone);
+  std::erase_if(ticking_, isGone);
+}
+
+void Engine::Take(Behaviour& behaviour) {
+  live_.push_back(&behaviour);
+  behaviour.passes_ = behaviour.FramePasses();
+  if (!behaviour.started_) unstarted_.push_back(&behaviour);
+  if (behaviour.passes_ != 0) ticking_.push_back(&behaviour);
 }
 
 std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, ReferenceMap& map) const {
@@ -396,21 +408,26 @@ void Engine::FlushStarts() {
   // A Start may activate objects whose behaviours then start in the same flush.
   for (int round = 0; round < 8; ++round) {
     bool any = false;
-    const std::vector<Behaviour*> snapshot = live_;
+    const std::vector<Behaviour*> snapshot = unstarted_;
     for (Behaviour* b : snapshot) {
       if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
       b->started_ = true;
       b->Start();
       any = true;
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
     if (!any) break;
   }
 }
 
 void Engine::RunPass(Pass pass) {
-  const std::vector<Behaviour*> snapshot = live_;
+  const unsigned bit = pass == Pass::FixedUpdate  ? Behaviour::kFixedUpdate
+                       : pass == Pass::Update     ? Behaviour::kUpdate
+                       : pass == Pass::LateUpdate ? Behaviour::kLateUpdate
+                                                  : Behaviour::kOnGui;
+  const std::vector<Behaviour*> snapshot = ticking_;
   for (Behaviour* b : snapshot) {
-    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    if (!(b->passes_ & bit) || !b->started_ || !b->isActiveAndEnabled()) continue;
     switch (pass) {
       case Pass::FixedUpdate:
         b->FixedUpdate();

@@ -176,6 +176,11 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Behaviour*> live_;  // every behaviour of the scene, in scene order
+  // The same order, cut down to what a frame calls: those not started yet, and those with
+  // code of their own for a frame pass.
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> ticking_;
+  void Take(Behaviour& behaviour);
   std::vector<SceneObject*> doomed_;
   std::string sceneName_;
   std::string pendingScene_;
