@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
+#include "app/ProcessAge.h"
 #include "app/RunReport.h"
 #include "haul/ads/AdvertisementPainter.h"
 #include "haul/audio/AudioSystem.h"
 #include "haul/input/SdlInput.h"
 #include "haul/render/DebugLineSource.h"
+#include "haul/render/PicturePreload.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/Window.h"
 
@@ -29,6 +33,12 @@ namespace haul {
 namespace {
 
 constexpr float kShortestFrame = 1e-6f;  // seconds: a frame advances the game at least this much
+
+std::string FormatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -190,20 +200,43 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   ws.height = options_.windowHeight;
   ws.fullscreen = options_.fullscreen;
   ws.vsync = options_.maxFps != 0;
+  // The window is the screen: the first scene wakes and starts laid out for it. While the
+  // window and its GL come up on this thread, a worker loads the scene for the size the window
+  // was asked for and decodes the pictures its first frame shows; the frames all run here.
+  // A window that comes up at another size (a full screen, a window manager's choice) gets
+  // its scene loaded again, for its own size.
+  const bool ahead = !ws.fullscreen;
+  PicturePreload preload;
+  bool started = false;
+  std::ostringstream startError;
+  std::thread loading;
+  if (ahead) {
+    engine().SetScreenSize(ws.width, ws.height);
+    loading = std::thread([&] {
+      started = Start(startError);
+      if (started) preload.Decode(engine(), ws.width, ws.height);
+    });
+  }
   std::unique_ptr<Window> window = Window::Open(ws, services_.log(), error);
+  if (loading.joinable()) loading.join();
   if (!window) {
     err << "haul: cannot open a window: " << error << " (--headless runs without one)\n";
     return 1;
   }
-  // The window is the screen: the first scene wakes and starts laid out for it.
-  engine().SetScreenSize(window->drawableWidth(), window->drawableHeight());
-  input_.Push(InputEvent::ScreenEvent(window->drawableWidth(), window->drawableHeight()));
-  if (!Start(err)) return 1;
+  if (ahead && !started) {
+    err << startError.str();
+    return 1;
+  }
+  const int width = window->drawableWidth(), height = window->drawableHeight();
+  engine().SetScreenSize(width, height);
+  input_.Push(InputEvent::ScreenEvent(width, height));
+  if ((!ahead || width != ws.width || height != ws.height) && !Start(err)) return 1;
   std::unique_ptr<Renderer> renderer = Renderer::Create(engine(), *window, services_.log(), error);
   if (!renderer) {
     err << "haul: cannot draw: " << error << "\n";
     return 1;
   }
+  renderer->TakePictures(preload);
   engine().AddSystem(renderer.get());
   services_.log().Info("drawing with " + window->rendererName());
   std::unique_ptr<AdvertisementPainter> adPainter =
@@ -222,6 +255,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   const long long frames = options_.framesGiven ? options_.frames : options_.screenshot.empty() ? -1 : 60;
   long long frame = 0;
   int code = 0;
+  bool shown = false;
   for (; frames < 0 || frame < frames; ++frame) {
     const auto workStart = FramePacer::Clock::now();
     const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
@@ -244,6 +278,15 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
       code = 1;
     }
     if (drawn) window->Swap();
+    if (drawn && !shown) {
+      // How long a start takes, from exec to a picture on the screen, for the start-up figures.
+      window->Finish();
+      shown = true;
+      const double age = ProcessAge::Seconds();
+      services_.log().Info("first frame shown " +
+                           (age >= 0 ? FormatSeconds(age) + " s after the program started " : "") +
+                           "(wall clock " + ProcessAge::WallClock() + ")");
+    }
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)

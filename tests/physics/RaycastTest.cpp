@@ -81,6 +81,50 @@ TEST(RaycastTest, ALayerMaskSkipsCollidersOnOtherLayersPartByPart) {
   EXPECT_EQ(body->layer(), 0) << "there are 32 layers";
 }
 
+// The world keeps its records between steps and takes up every change of the scene that
+// decides what it holds: a ray sees a collider come and go as it is switched, its object
+// activated, made, copied, turned into a trigger or destroyed, with steps between.
+TEST(RaycastTest, SeesEveryChangeOfWhatTheSceneHolds) {
+  TestWorld w;
+  SceneObject* wall = AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);
+  BoxCollider& box = *wall->GetComponent<BoxCollider>();
+  const auto hits = [&]() -> std::string {
+    Steps(w, 2);
+    RaycastHit hit;
+    if (!Physics::Raycast(w.engine(), Vec3(0), Vec3(1, 0, 0), 100, hit)) return "nothing";
+    return hit.collider->object().name();
+  };
+  EXPECT_EQ(hits(), "Wall");
+  box.SetEnabled(false);
+  EXPECT_EQ(hits(), "nothing");
+  box.SetEnabled(true);
+  EXPECT_EQ(hits(), "Wall");
+  wall->SetActive(false);
+  EXPECT_EQ(hits(), "nothing");
+  wall->SetActive(true);
+  EXPECT_EQ(hits(), "Wall");
+  box.isTrigger = true;
+  EXPECT_EQ(hits(), "nothing");
+  box.isTrigger = false;
+  SceneObject* nearer = AddBox(w, "Nearer", Vec3(5, 0, 0), Vec3(2, 4, 4), 0);
+  EXPECT_EQ(hits(), "Nearer");
+  w.engine().Destroy(nearer);
+  EXPECT_EQ(hits(), "Wall");
+  SceneObject* holder = w.engine().CreateObject("Holder");
+  holder->SetActive(false);
+  w.engine().Instantiate(*wall, Vec3(3, 0, 0), Quat(1, 0, 0, 0), holder);
+  EXPECT_EQ(hits(), "Wall") << "a copy under an inactive object";
+  holder->SetActive(true);
+  EXPECT_EQ(hits(), "Wall(Clone)");
+  w.engine().Destroy(holder);
+  EXPECT_EQ(hits(), "Wall");
+  SceneObject* late = w.engine().CreateObject("Late");
+  late->transform().localPosition = Vec3(2, 0, 0);
+  EXPECT_EQ(hits(), "Wall");
+  late->AddComponent<BoxCollider>()->size = Vec3(1);
+  EXPECT_EQ(hits(), "Late") << "a collider added to an object already there";
+}
+
 TEST(RaycastTest, DebugLinesShowCollidersAndWheelRays) {
   TestWorld w;
   AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);

@@ -73,6 +73,65 @@ TEST_F(EngineFrame, DisabledBehavioursAndInactiveObjectsGetNoCalls) {
   (void)child;
 }
 
+// Whether an object is active with everything above it follows every change above it: an
+// ancestor switched, a subtree moved under another, a copy made under an inactive object.
+TEST_F(EngineFrame, ActiveInHierarchyFollowsEveryChangeAbove) {
+  Engine& e = world.engine();
+  SceneObject* top = e.CreateObject("top");
+  SceneObject* middle = e.CreateObject("middle", top);
+  SceneObject* leaf = e.CreateObject("leaf", middle);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  top->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->SetActive(false);
+  top->SetActive(true);
+  EXPECT_TRUE(middle->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy()) << "off itself";
+  leaf->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  SceneObject* off = e.CreateObject("off");
+  off->SetActive(false);
+  std::unique_ptr<SceneObject> moved = top->DetachChild(middle);
+  EXPECT_TRUE(leaf->activeInHierarchy()) << "detached, with nothing above it";
+  off->AddChild(std::move(moved));
+  EXPECT_FALSE(leaf->activeInHierarchy()) << "under an inactive object";
+  off->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  off->SetActive(false);
+  SceneObject* copy = e.Instantiate(*middle, Vec3(0), Quat(1, 0, 0, 0), top);
+  EXPECT_TRUE(copy->activeInHierarchy() && copy->children()[0]->activeInHierarchy());
+  SceneObject* hidden = e.Instantiate(*middle, Vec3(0), Quat(1, 0, 0, 0), off);
+  EXPECT_FALSE(hidden->children()[0]->activeInHierarchy());
+}
+
+// The engine calls only the frame passes a class has code for; a class derived from a
+// behaviour class without a BehaviourOf of its own is called for every pass, whatever it adds.
+TEST_F(EngineFrame, OnlyThePassesAClassHasCodeForAreCalled) {
+  struct OnlyData : BehaviourOf<OnlyData> {};
+  struct Counts : BehaviourOf<Counts> {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  struct CountsMore : Counts {
+    int fixedUpdates = 0;
+    void FixedUpdate() override { ++fixedUpdates; }
+  };
+  EXPECT_EQ(OnlyData().FramePasses(), 0u);
+  EXPECT_EQ(Counts().FramePasses(), unsigned(Behaviour::kUpdate));
+  EXPECT_EQ(CountsMore().FramePasses(), unsigned(Behaviour::kEveryPass));
+  SceneObject* o = world.engine().CreateObject("o");
+  o->AddComponent<OnlyData>();
+  auto* counts = o->AddComponent<Counts>();
+  auto* more = o->AddComponent<CountsMore>();
+  world.Run(3, InputSnapshot{}, 0.02f);
+  EXPECT_EQ(counts->updates, 3);
+  EXPECT_EQ(more->updates, 3);
+  EXPECT_EQ(more->fixedUpdates, 3);
+  EXPECT_TRUE(o->GetComponent<OnlyData>()->started()) << "started all the same";
+}
+
 TEST_F(EngineFrame, PhysicsStepsFollowScaledTime) {
   world.engine().SetScene("empty", {});
   AddProbe("p");

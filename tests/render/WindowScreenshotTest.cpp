@@ -7,17 +7,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "haul/input/InputState.h"
 #include "haul/input/SdlInput.h"
 #include "haul/render/Camera.h"
+#include "haul/render/PicturePreload.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/Window.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
+#include "support/WrittenAssets.h"
 
 namespace haul::testing {
 namespace {
@@ -62,6 +67,18 @@ class WindowScreenshot : public ::testing::Test {
   WindowScreenshot() {
     world.registry().Register<GuiPanels>("GuiPanels");
     world.registry().Register<GuiCorner>("GuiCorner");
+  }
+
+  // The screenshot as RGBA pixels, its file removed.
+  SDL_Surface* Shot(const char* name) {
+    const auto png = std::filesystem::temp_directory_path() /
+                     ("haul-" + std::string(name) + "-" + std::to_string(::getpid()) + ".png");
+    if (!window->SaveScreenshot(png.string(), error)) return nullptr;
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    std::filesystem::remove(png);
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    return s;
   }
 
   ::testing::AssertionResult Open(int width, int height) {
@@ -291,6 +308,97 @@ TEST_F(WindowScreenshot, AResizeReachesTheNextFrame) {
     EXPECT_TRUE(clear.b > 230 && clear.r < 25 && clear.g < 25) << "the world's clear at " << x << "," << y;
   }
   SDL_FreeSurface(s);
+}
+
+// Pictures decoded ahead on another thread (as a window run does while its window opens) are
+// the ones the first frame shows, texel for texel, and the frame takes them instead of
+// decoding its own.
+TEST_F(WindowScreenshot, PicturesDecodedAheadShowAsTheFrameWouldDecodeThem) {
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
+  ASSERT_TRUE(Open(320, 240));
+  const char* scene = R"({"objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 0, 1]}]},
+    {"name": "Wall", "position": [0, 0, 5], "scale": [8, 6, 0.2],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": false,
+                     "materials": [{"texture": "Blue", "unlit": true}]}]},
+    {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Yellow", "anchor": [0, 0], "pixelInset": [20, 20, 90, 50]}]},
+    {"name": "Hidden", "active": false, "components": [{"type": "ScreenPicture", "texture": "Red", "anchor": [0, 0], "pixelInset": [0, 0, 9, 9]}]}
+  ]})";
+  const auto draw = [&](const char* name, bool ahead) -> SDL_Surface* {
+    if (!world.LoadText(scene)) return nullptr;
+    world.input.screenWidth = window->drawableWidth();
+    world.input.screenHeight = window->drawableHeight();
+    if (ahead) {
+      PicturePreload preload;
+      std::thread([&] { preload.Decode(world.engine(), 320, 240); }).join();
+      EXPECT_EQ(preload.decoded(), 2) << "the wall's picture and the shown screen picture";
+      renderer->TakePictures(preload);
+      EXPECT_EQ(preload.decoded(), 0);
+    }
+    world.Run(1);
+    return Shot(name);
+  };
+  SDL_Surface* ahead = draw("ahead", true);
+  // A new scene's pictures are new to the renderer: these are decoded in the frame.
+  world.Run(400);
+  SDL_Surface* inFrame = draw("in-frame", false);
+  ASSERT_TRUE(ahead && inFrame) << error;
+  const Rgb yellow = PixelAt(ahead, 60, 195), blue = PixelAt(ahead, 160, 60);
+  EXPECT_TRUE(yellow.r > 200 && yellow.g > 200 && yellow.b < 60) << "the screen picture";
+  EXPECT_TRUE(blue.b > 200 && blue.r < 60) << "the wall's picture";
+  ASSERT_EQ(ahead->h * ahead->pitch, inFrame->h * inFrame->pitch);
+  EXPECT_EQ(std::memcmp(ahead->pixels, inFrame->pixels, static_cast<std::size_t>(ahead->h * ahead->pitch)),
+            0);
+  SDL_FreeSurface(ahead);
+  SDL_FreeSurface(inFrame);
+}
+
+// The frame takes what was decoded ahead rather than decoding the picture again: here the file
+// changes in between, and the frame still shows the picture as it was decoded.
+TEST(PicturePreload, TheFirstFrameShowsWhatWasDecodedAhead) {
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
+  WrittenAssets assets;
+  const auto paint = [&](const char* colour) {
+    std::filesystem::create_directories(std::filesystem::path(assets.root()) / "pictures");
+    std::ofstream(std::filesystem::path(assets.root()) / "pictures" / "Paint.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill=")"
+        << colour << R"("/></svg>)";
+  };
+  paint("#0000ff");
+  TestWorld world(assets.root());
+  std::string error;
+  WindowSettings ws;
+  ws.width = 320;
+  ws.height = 240;
+  ws.vsync = false;
+  std::unique_ptr<Window> window = Window::Open(ws, world.log(), error);
+  ASSERT_TRUE(window) << error;
+  std::unique_ptr<Renderer> renderer = Renderer::Create(world.engine(), *window, world.log(), error);
+  ASSERT_TRUE(renderer) << error;
+  world.engine().AddSystem(renderer.get());
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Picture", "components": [{"type": "ScreenPicture", "texture": "Paint", "anchor": [0, 0], "pixelInset": [0, 0, 320, 240]}]}
+  ]})"));
+  world.input.screenWidth = 320;
+  world.input.screenHeight = 240;
+  PicturePreload preload;
+  preload.Decode(world.engine(), 320, 240);
+  paint("#ffff00");
+  renderer->TakePictures(preload);
+  world.Run(1);
+  const auto png =
+      std::filesystem::temp_directory_path() / ("haul-ahead-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(window->SaveScreenshot(png.string(), error)) << error;
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  std::filesystem::remove(png);
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  const Rgb middle = PixelAt(s, 160, 120);
+  EXPECT_TRUE(middle.b > 200 && middle.r < 60)
+      << "blue, as decoded ahead: " << middle.r << "," << middle.g << "," << middle.b;
+  SDL_FreeSurface(s);
+  world.engine().RemoveSystem(renderer.get());
 }
 
 }  // namespace

@@ -77,12 +77,15 @@ void Engine::UnloadScene() {
   for (EngineSystem* s : systems_) s->SceneUnloaded();
   gui_.ResetColours();  // a see-through pause menu must not leave the next screen see-through
   live_.clear();
+  unstarted_.clear();
+  ticking_.clear();
   doomed_.clear();
   roots_.clear();
 }
 
 void Engine::InstallScene(std::vector<std::unique_ptr<SceneObject>> roots) {
   roots_ = std::move(roots);
+  TellSceneChanged();
   for (auto& root : roots_) Register(*root);
   // Index loop: a waking behaviour may add objects to the scene.
   for (std::size_t i = 0; i < roots_.size(); ++i)
@@ -99,7 +102,7 @@ void Engine::Register(SceneObject& object) {
   ForEachInTree(object, [&](SceneObject& o) {
     o.engine_ = this;
     o.inScene_ = true;
-    for (auto& b : o.behaviours_) live_.push_back(b.get());
+    for (auto& b : o.behaviours_) Take(*b);
   });
 }
 
@@ -112,18 +115,21 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* Engine::AddRoot(std::unique_ptr<SceneObject> object) {
   SceneObject* o = object.get();
   o->parent_ = nullptr;
+  o->RefreshActivity();
   roots_.push_back(std::move(object));
   ObjectAttached(*o);
   return o;
 }
 
 void Engine::ObjectAttached(SceneObject& object) {
+  TellSceneChanged();
   Register(object);
   if (object.activeInHierarchy()) WakeTree(object);
 }
 
 void Engine::BehaviourAdded(SceneObject& object, Behaviour& behaviour) {
-  live_.push_back(&behaviour);
+  TellSceneChanged();
+  Take(behaviour);
   if (!object.activeInHierarchy()) return;
   behaviour.awoken_ = true;
   behaviour.Awake();
@@ -134,6 +140,7 @@ void Engine::BehaviourAdded(SceneObject& object, Behaviour& behaviour) {
 }
 
 void Engine::BehaviourEnabledChanged(Behaviour& behaviour) {
+  TellSceneChanged();
   if (!behaviour.object_->activeInHierarchy()) return;
   if (behaviour.enabled_ && !behaviour.enabledCalled_) {
     behaviour.enabledCalled_ = true;
@@ -175,17 +182,24 @@ void Engine::SleepTree(SceneObject& object) {
 }
 
 void Engine::ObjectActivated(SceneObject& object) {
+  TellSceneChanged();
   WakeTree(object);
 }
 
 void Engine::ObjectDeactivated(SceneObject& object) {
+  TellSceneChanged();
   SleepTree(object);
+}
+
+void Engine::TellSceneChanged() {
+  for (EngineSystem* s : systems_) s->SceneChanged();
 }
 
 void Engine::Destroy(SceneObject* object) {
   if (!object || object->destroyed_) return;
   if (!InScene(*object)) return;
   ForEachInTree(*object, [](SceneObject& o) { o.destroyed_ = true; });
+  TellSceneChanged();
   doomed_.push_back(object);
   if (!inFrame_) FlushDestroyed();
 }
@@ -243,6 +257,7 @@ std::unique_ptr<SceneObject> Engine::RemoveNow(SceneObject& object) {
     for (EngineSystem* s : systems_) s->ObjectRemoved(o);
   });
   Unregister(object);
+  TellSceneChanged();
   if (SceneObject* parent = object.parent_) return parent->DetachChild(&object);
   std::unique_ptr<SceneObject> owner;
   for (auto& r : roots_)
@@ -257,7 +272,17 @@ void Engine::Unregister(SceneObject& object) {
     o.inScene_ = false;
     for (auto& b : o.behaviours_) gone.insert(b.get());
   });
-  std::erase_if(live_, [&](const Behaviour* b) { return gone.count(b) != 0; });
+  const auto isGone = [&](const Behaviour* b) { return gone.count(b) != 0; };
+  std::erase_if(live_, isGone);
+  std::erase_if(unstarted_, isGone);
+  std::erase_if(ticking_, isGone);
+}
+
+void Engine::Take(Behaviour& behaviour) {
+  live_.push_back(&behaviour);
+  behaviour.passes_ = behaviour.FramePasses();
+  if (!behaviour.started_) unstarted_.push_back(&behaviour);
+  if (behaviour.passes_ != 0) ticking_.push_back(&behaviour);
 }
 
 std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, ReferenceMap& map) const {
@@ -384,21 +409,26 @@ void Engine::FlushStarts() {
   // A Start may activate objects whose behaviours then start in the same flush.
   for (int round = 0; round < 8; ++round) {
     bool any = false;
-    const std::vector<Behaviour*> snapshot = live_;
+    const std::vector<Behaviour*> snapshot = unstarted_;
     for (Behaviour* b : snapshot) {
       if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
       b->started_ = true;
       b->Start();
       any = true;
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
     if (!any) break;
   }
 }
 
 void Engine::RunPass(Pass pass) {
-  const std::vector<Behaviour*> snapshot = live_;
+  const unsigned bit = pass == Pass::FixedUpdate  ? Behaviour::kFixedUpdate
+                       : pass == Pass::Update     ? Behaviour::kUpdate
+                       : pass == Pass::LateUpdate ? Behaviour::kLateUpdate
+                                                  : Behaviour::kOnGui;
+  const std::vector<Behaviour*> snapshot = ticking_;
   for (Behaviour* b : snapshot) {
-    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    if (!(b->passes_ & bit) || !b->started_ || !b->isActiveAndEnabled()) continue;
     switch (pass) {
       case Pass::FixedUpdate:
         b->FixedUpdate();

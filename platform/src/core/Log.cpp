@@ -17,6 +17,7 @@ void Log::Write(Level level, std::string_view line) {
       break;
   }
   text += line;
+  const std::lock_guard<std::mutex> lock(writing_);
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
   lines_.push_back(std::move(text));
 }

@@ -11,16 +11,16 @@ SceneObject::SceneObject(Engine* engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActivity() {
+  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (const auto& c : children_) c->RefreshActivity();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  RefreshActivity();
   if (!parentActive || !inScene_ || !engine_) return;
   if (active)
     engine_->ObjectActivated(*this);
@@ -31,6 +31,7 @@ void SceneObject::SetActive(bool active) {
 SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   SceneObject* c = child.get();
   c->parent_ = this;
+  c->RefreshActivity();
   children_.push_back(std::move(child));
   if (inScene_ && engine_) engine_->ObjectAttached(*c);
   return c;
@@ -42,6 +43,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   std::unique_ptr<SceneObject> out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
+  out->RefreshActivity();
   return out;
 }
 

@@ -1,5 +1,8 @@
 #include "haul/core/Transform.h"
 
+#include <atomic>
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "haul/core/SceneObject.h"
@@ -11,15 +14,46 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+std::uint64_t Transform::NextMaking() {
+  static std::atomic<std::uint64_t> count{0};
+  return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+const Mat4& Transform::LocalRef() const {
+  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (localMaking_ == 0 || !same(localPosition, localFromPosition_) ||
+      !same(localRotation, localFromRotation_) || !same(localScale, localFromScale_)) {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    local_ = glm::scale(m, localScale);
+    localFromPosition_ = localPosition;
+    localFromRotation_ = localRotation;
+    localFromScale_ = localScale;
+    localMaking_ = NextMaking();
+  }
+  return local_;
+}
+
+const Mat4& Transform::WorldRef() const {
+  const Mat4& local = LocalRef();
+  const Transform* p = parent();
+  const Mat4* above = p ? &p->WorldRef() : nullptr;
+  const std::uint64_t parentMaking = p ? p->worldMaking_ : 0;
+  if (worldMaking_ == 0 || worldFromLocal_ != localMaking_ || worldFromParent_ != parentMaking) {
+    world_ = above ? *above * local : local;
+    worldFromLocal_ = localMaking_;
+    worldFromParent_ = parentMaking;
+    worldMaking_ = NextMaking();
+  }
+  return world_;
+}
+
 Mat4 Transform::LocalMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  return LocalRef();
 }
 
 Mat4 Transform::LocalToWorld() const {
-  const Transform* p = parent();
-  return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  return WorldRef();
 }
 
 Vec3 Transform::position() const {
@@ -43,11 +77,16 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+  return Vec3(WorldRef() * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
+  const Mat4& m = WorldRef();
+  if (inverseFrom_ != worldMaking_) {
+    inverse_ = glm::inverse(m);
+    inverseFrom_ = worldMaking_;
+  }
+  return Vec3(inverse_ * Vec4(world, 1.0f));
 }
 
 void Transform::CopyLocalFrom(const Transform& other) {

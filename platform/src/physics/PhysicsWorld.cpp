@@ -343,6 +343,34 @@ void PhysicsWorld::Impl::Walk(SceneObject& o, BodyRec* body) {
 }
 
 void PhysicsWorld::Impl::Sync() {
+  for (const auto& c : colliders)
+    if (c->trigger != c->c->isTrigger) walkNeeded = true;
+  if (walkNeeded) {
+    WalkScene();
+  } else {
+    // What the walk copies on every visit.
+    for (const auto& c : colliders) {
+      c->friction = c->c->friction;
+      c->bounciness = c->c->bounciness;
+    }
+  }
+  for (auto& b : bodies) {
+    if (b->rb) {
+      const bool kinematic = b->rb->isKinematic;
+      if (kinematic != (b->kind == BodyRec::Kind::Kinematic)) {
+        b->kind = kinematic ? BodyRec::Kind::Kinematic : BodyRec::Kind::Dynamic;
+        b->needsBuild = true;
+      }
+      if (b->rb->centerOfMass != b->com || b->children != b->built) b->needsBuild = true;
+      if (b->kind == BodyRec::Kind::Dynamic && b->rb->mass != b->mass) b->needsBuild = true;
+    }
+    if (b->needsBuild) Build(*b);
+  }
+}
+
+void PhysicsWorld::Impl::WalkScene() {
+  // Cleared first: a contact's exit called during the walk may change the scene again.
+  walkNeeded = false;
   ++epoch;
   for (std::size_t i = 0; i < engine.roots().size(); ++i) Walk(*engine.roots()[i], nullptr);
   std::vector<BodyRec*> goneBodies;
@@ -361,19 +389,6 @@ void PhysicsWorld::Impl::Sync() {
   for (auto& j : joints)
     if (j->seen != epoch) goneJoints.push_back(j.get());
   for (JointRec* j : goneJoints) RemoveJoint(j);
-
-  for (auto& b : bodies) {
-    if (b->rb) {
-      const bool kinematic = b->rb->isKinematic;
-      if (kinematic != (b->kind == BodyRec::Kind::Kinematic)) {
-        b->kind = kinematic ? BodyRec::Kind::Kinematic : BodyRec::Kind::Dynamic;
-        b->needsBuild = true;
-      }
-      if (b->rb->centerOfMass != b->com || b->children != b->built) b->needsBuild = true;
-      if (b->kind == BodyRec::Kind::Dynamic && b->rb->mass != b->mass) b->needsBuild = true;
-    }
-    if (b->needsBuild) Build(*b);
-  }
 }
 
 // ---- building simulation objects ------------------------------------------------------------
@@ -739,8 +754,13 @@ void PhysicsWorld::PhysicsStep(float seconds) {
   impl_->Step(seconds);
 }
 
+void PhysicsWorld::SceneChanged() {
+  impl_->walkNeeded = true;
+}
+
 void PhysicsWorld::ObjectRemoved(SceneObject& object) {
   Impl& m = *impl_;
+  m.walkNeeded = true;
   m.objectComponents.erase(&object);
   for (const auto& b : object.behaviours()) {
     auto* pc = dynamic_cast<PhysicsComponent*>(b.get());
@@ -774,6 +794,7 @@ void PhysicsWorld::ObjectRemoved(SceneObject& object) {
 void PhysicsWorld::SceneUnloaded() {
   impl_->touching.clear();  // no exits: the whole scene goes at once
   impl_->Clear();
+  impl_->walkNeeded = true;
 }
 
 }  // namespace haul

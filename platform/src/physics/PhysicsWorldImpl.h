@@ -194,6 +194,11 @@ struct PhysicsWorld::Impl {
   const std::vector<PhysicsComponent*>& ComponentsOf(const SceneObject& o);
   void Walk(SceneObject& o, BodyRec* body);
   void Sync();
+  // The records are brought up to date by walking the whole scene only after the engine said
+  // the scene changed (or a collider became a trigger or stopped being one); otherwise the
+  // walk would find them as they are.
+  bool walkNeeded = true;
+  void WalkScene();
 
   // ---- building simulation objects (PhysicsWorld.cpp) ---------------------------------------
 

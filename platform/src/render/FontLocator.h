@@ -12,12 +12,10 @@ class FontLocator {
     std::string bold;     // empty: draw bold by emboldening the regular face
   };
 
-  // Asks fontconfig's fc-match when it is installed, else looks in the usual folders.
+  // Looks where the font packages put the files. No font service is asked: a subprocess or
+  // fontconfig's own start-up (it reads every configuration file and font cache) would cost a
+  // start more than the few file checks.
   static Files Find();
-
- private:
-  static std::string FromFontconfig(const std::string& fcMatch, const char* pattern);
-  static std::string OnPath(const char* program);
 };
 
 }  // namespace haul

@@ -3,6 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "TextureLevels.h"
 
 struct SDL_Surface;
 
@@ -25,10 +29,23 @@ class GlTexture {
   GlTexture& operator=(GlTexture&& other) noexcept;
   ~GlTexture();
 
+  // The texels of a texture as the GL takes them, made on any thread: the decoding of
+  // pictures can then happen away from the one that draws.
+  struct Texels {
+    std::vector<TextureLevels::Level> levels;  // the picture, then each smaller level when mipmapped
+    bool seeThrough = false;
+  };
+  // Any surface format; nothing when the surface cannot be converted.
+  static std::optional<Texels> Prepare(SDL_Surface* surface, bool mipmaps);
+  // Rows from the top, straight-alpha RGBA bytes.
+  static Texels Prepare(const std::uint8_t* rgba, int width, int height, bool mipmaps);
+
   // Any surface format; false when the surface cannot be converted.
   bool Upload(SDL_Surface* surface, const Options& options);
   // Rows from the top, straight-alpha RGBA bytes.
   void Upload(const std::uint8_t* rgba, int width, int height, const Options& options);
+  // Texels made by Prepare, with mipmaps when both they and the options have them.
+  void Upload(const Texels& texels, const Options& options);
 
   GLuint id() const { return id_; }
   int width() const { return width_; }             // pixels

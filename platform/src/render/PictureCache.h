@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +35,36 @@ class PictureCache {
   // stays the same, since a new texture can take the name of one let go.
   std::uint64_t changes() const { return changes_; }
 
- private:
+  // A raster of a picture file: what the cache asks the decoder for (an SVG is drawn at
+  // `width` or `height` pixels, the other 0 keeping its shape; 0 x 0 is the picture's own
+  // size), and the texels that gives. These are the cache's own choices, made the same way on
+  // any thread, so pictures can be decoded ahead, away from the thread that draws.
   struct Raster {
+    bool world = false;
+    int width = 0;
+    int height = 0;
+  };
+  // The raster ForScreen or ForWorld makes first for a picture of that own size.
+  static Raster ScreenRaster(bool svg, Vec2 natural, float pixelWidth, float pixelHeight);
+  static Raster WorldRaster(bool svg, Vec2 natural);
+  // A picture file's own size, for choosing its raster; nothing (with the reason) when it
+  // cannot be read. Any thread.
+  static std::optional<Vec2> FileSize(const PictureAsset& picture, bool svg, std::string& error);
+  // The texels of a raster; nothing (with the reason) when the file cannot be decoded. Any thread.
+  static std::optional<GlTexture::Texels> Decode(const PictureAsset& picture, bool svg, const Raster& raster,
+                                                 std::string& error);
+  static bool IsSvg(const PictureAsset& picture);
+
+  // A raster decoded ahead: the first time the cache would decode it, it uploads these texels.
+  struct Decoded {
+    Picture picture;
+    Raster raster;
+    GlTexture::Texels texels;
+  };
+  void Adopt(std::vector<Decoded> decoded);
+
+ private:
+  struct Texture {
     GlTexture texture;
     bool world = false;
     long long lastUsed = 0;
@@ -44,11 +74,12 @@ class PictureCache {
     bool svg = false;
     bool failed = false;
     Vec2 natural{0, 0};
-    std::vector<std::unique_ptr<Raster>> rasters;  // stable addresses for the frame
+    std::vector<std::unique_ptr<Texture>> textures;  // stable addresses for the frame
+    std::vector<Decoded> ahead;                      // decoded before they were asked for
   };
 
   Entry* Find(const Picture& picture);
-  const GlTexture* Add(Entry& entry, int width, int height, bool world);
+  const GlTexture* Add(Entry& entry, const Raster& raster);
   void Fail(Entry& entry, const std::string& why);
 
   Log& log_;

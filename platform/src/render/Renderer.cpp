@@ -11,6 +11,7 @@
 #include "LineDrawer.h"
 #include "ParticleDrawer.h"
 #include "PictureCache.h"
+#include "PicturePreloadImpl.h"
 #include "ScreenPainter.h"
 #include "ShadowMap.h"
 #include "SkyDrawer.h"
@@ -390,6 +391,11 @@ void Renderer::Redraw() {
   m.ClearWindow();
   m.batch.Submit();
   drawn_ = true;
+}
+
+void Renderer::TakePictures(PicturePreload& preload) {
+  impl_->pictures.Adopt(std::move(preload.impl_->decoded));
+  preload.impl_->decoded.clear();
 }
 
 void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source) {

@@ -130,6 +130,10 @@ void Window::Swap() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+void Window::Finish() {
+  glFinish();
+}
+
 bool Window::TakeDamage() {
   return std::exchange(impl_->damaged, false);
 }

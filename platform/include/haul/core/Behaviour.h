@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "haul/core/Routine.h"
 #include "haul/core/Scheduler.h"
@@ -77,6 +79,20 @@ class Behaviour {
   // A copy carrying the fields but none of the life-cycle state; see BehaviourOf.
   virtual std::unique_ptr<Behaviour> Clone() const = 0;
 
+  // The frame's calls this class has code of its own for: the engine makes only those, so
+  // the many behaviours that only hold data (colliders, meshes) cost a frame nothing.
+  enum FramePass : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGui = 8, kEveryPass = 15 };
+  virtual unsigned FramePasses() const { return kEveryPass; }
+  // What `Derived` itself (with the classes between it and Behaviour) overrides.
+  template <class Derived>
+  static constexpr unsigned OwnFramePasses() {
+    using Inherited = void (Behaviour::*)();
+    return (std::is_same_v<decltype(&Derived::FixedUpdate), Inherited> ? 0u : kFixedUpdate) |
+           (std::is_same_v<decltype(&Derived::Update), Inherited> ? 0u : kUpdate) |
+           (std::is_same_v<decltype(&Derived::LateUpdate), Inherited> ? 0u : kLateUpdate) |
+           (std::is_same_v<decltype(&Derived::OnGUI), Inherited> ? 0u : kOnGui);
+  }
+
   // Timed repeats run `call` first after `firstDelay` game seconds, then every `interval`.
   // `name` identifies the repeat for CancelInvoke, as a method name would.
   void InvokeRepeating(std::string name, float firstDelay, float interval, std::function<void()> call);
@@ -101,6 +117,7 @@ class Behaviour {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyed_ = false;
+  unsigned passes_ = kEveryPass;  // FramePasses(), asked once when the engine takes it
   std::string typeName_;
 };
 
@@ -110,6 +127,10 @@ class BehaviourOf : public Behaviour {
  public:
   std::unique_ptr<Behaviour> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  // Only for this very class: one derived from it may have code of its own.
+  unsigned FramePasses() const override {
+    return typeid(*this) == typeid(Derived) ? OwnFramePasses<Derived>() : kEveryPass;
   }
 };
 

@@ -43,6 +43,11 @@ class EngineSystem {
   virtual void DrawGui() {}                       // after the GUI pass: what it drew
   virtual void ObjectRemoved(SceneObject& /*object*/) {}
   virtual void SceneUnloaded() {}
+  // What the scene holds, or which of it takes part, may have changed: an object was added
+  // or destroyed, an object was activated or deactivated, a behaviour was added, enabled or
+  // disabled. A system that keeps lists of the scene's components brings them up to date
+  // before it next uses them, instead of walking the whole scene every time.
+  virtual void SceneChanged() {}
 };
 
 // The engine: the current scene, the frame, time, input, and the services behaviours reach.
@@ -160,6 +165,7 @@ class Engine {
   std::unique_ptr<SceneObject> RemoveNow(SceneObject& object);
   void CallOnDestroy(SceneObject& object);
   void Unregister(SceneObject& object);
+  void TellSceneChanged();
   std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, ReferenceMap& map) const;
 
   Log& log_;
@@ -172,6 +178,11 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Behaviour*> live_;  // every behaviour of the scene, in scene order
+  // The same order, cut down to what a frame calls: those not started yet, and those with
+  // code of their own for a frame pass.
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> ticking_;
+  void Take(Behaviour& behaviour);
   std::vector<SceneObject*> doomed_;
   std::string sceneName_;
   std::string pendingScene_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,9 @@
 namespace haul {
 
 // The developer log. Every line is kept for the run report and echoed to
-// stderr unless the log was made quiet (tests keep their output clean).
+// stderr unless the log was made quiet (tests keep their output clean). Lines may be written
+// from two threads at once (the window opens while a worker loads the first scene); reading
+// the lines is for when the writing is done.
 class Log {
  public:
   enum class Level { Info, Warning, Error };
@@ -28,6 +31,7 @@ class Log {
   void Forget() { lines_.clear(); }
 
  private:
+  std::mutex writing_;
   std::vector<std::string> lines_;
   bool echo_;
 };

@@ -38,7 +38,9 @@ class SceneObject {
   void SetLayer(std::int32_t layer) { layer_ = layer < 0 || layer >= kLayers ? 0 : layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and every object above it. Kept up to date as activity and parents change:
+  // every behaviour asks it for every call of every frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation wakes behaviours that never woke and enables them; deactivation disables
   // them and ends their routines and repeats, for this object and its active descendants.
   void SetActive(bool active);
@@ -88,6 +90,8 @@ class SceneObject {
 
  private:
   friend class Engine;
+  // Works activeInHierarchy out again for this object and everything below it.
+  void RefreshActivity();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -101,6 +105,7 @@ class SceneObject {
   std::string tag_ = "Untagged";
   std::int32_t layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool inScene_ = false;  // set by the engine while the object belongs to the running scene
   SceneObject* parent_ = nullptr;

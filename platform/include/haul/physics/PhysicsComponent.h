@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "haul/core/Behaviour.h"
 
 namespace haul {
@@ -7,8 +9,8 @@ namespace haul {
 class PhysicsWorld;
 
 // The common base of the physics components. The physics world finds them by walking the
-// scene at the start of every physics step and keeps its own record of each; the component
-// only remembers which world has it and where its record is.
+// scene (again whenever the engine says the scene changed) and keeps its own record of each;
+// the component only remembers which world has it and where its record is.
 class PhysicsComponent : public Behaviour {
  public:
   enum class Kind { Body, Collider, Wheel, Joint };
@@ -36,6 +38,9 @@ class PhysicsComponentOf : public Base {
   using Base::Base;
   std::unique_ptr<Behaviour> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  unsigned FramePasses() const override {
+    return typeid(*this) == typeid(Derived) ? Behaviour::OwnFramePasses<Derived>() : Behaviour::kEveryPass;
   }
 };
 

@@ -59,6 +59,7 @@ class PhysicsWorld : public EngineSystem {
 
   void PhysicsStep(float seconds) override;
   void ObjectRemoved(SceneObject& object) override;
+  void SceneChanged() override;
   void SceneUnloaded() override;
 
   struct Impl;

@@ -7,6 +7,7 @@
 
 #include "haul/core/Engine.h"
 #include "haul/core/Log.h"
+#include "haul/render/PicturePreload.h"
 #include "haul/render/Window.h"
 #include "haul/render/WorldLine.h"
 
@@ -67,6 +68,9 @@ class Renderer : public EngineSystem {
   // and then in place where it can.
   // On by default; off draws each on its own, as a comparison does.
   void SetMeshBatching(bool on);
+
+  // Takes the pictures decoded ahead: the frames that ask for them upload them as they are.
+  void TakePictures(PicturePreload& preload);
 
   // Lines drawn in every camera over the world each frame, asked for when the world is drawn
   // (null: none). For tuning views such as the physics wireframe.

@@ -31,6 +31,9 @@ class Window {
   int drawableHeight() const;
   bool vsyncActive() const;
   void Swap();
+  // Waits until the GL has finished everything asked of it, the last swap included: a frame
+  // timed as shown is then really on the screen.
+  void Finish();
   // True once after the system lost what the window showed (it was uncovered, resized,
   // shown or restored): the next frame must be drawn even if nothing in it changed.
   bool TakeDamage();
