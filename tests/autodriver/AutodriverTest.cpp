@@ -82,6 +82,21 @@ TEST(AutodriverTest, WinsTheYardAndItsScriptReplaysToTheSameWin) {
   }
 }
 
+// A drive on a wider screen presses the controls where that screen lays them out: its script
+// wins there as the drive did, and on the default screen the same touches miss.
+TEST(AutodriverTest, ADriveOnAnotherScreenReplaysOnThatScreen) {
+  const auto out = TempFile("yard-solution-wide");
+  std::ostringstream log;
+  const autodriver::Screen wide{2400, 1080};
+  const auto drive = autodriver::Drive(Parse(kYardWin), "level_0", "", out.string(), false, log, wide);
+  ASSERT_EQ(drive.failure, "");
+  const auto replay = autodriver::Replay("level_0", "", out.string(), wide);
+  EXPECT_EQ(replay.failure, "");
+  EXPECT_NEAR(replay.seconds, drive.seconds, 1e-6);
+  EXPECT_NE(autodriver::Replay("level_0", "", out.string()).failure, "");
+  std::filesystem::remove(out);
+}
+
 // Reversing with the trailer: out along the yard, then back through a bend; the trailer's
 // axles keep to the path within half a metre and nothing is hit.
 TEST(AutodriverTest, ReversingHitchedKeepsTheTrailerOnThePath) {

@@ -80,12 +80,13 @@ std::optional<SolutionHeader> ParseSolutionHeader(std::string_view text, const s
 }
 
 LevelRun ReplayLevel(const std::string& assets, const std::string& level,
-                     const std::filesystem::path& solution) {
+                     const std::filesystem::path& solution, const std::string& screen) {
   std::ostringstream out, err;
   LevelRun run;
   std::vector<std::string> args = {"--headless", "--scene",         level,     "--platform", "android",
                                    "--input",    solution.string(), "--prefs", ":memory:",   "--report"};
   if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
+  if (!screen.empty()) args.insert(args.end(), {"--screen", screen});
   run.code = haul::Game::Main(args, out, err);
   run.err = err.str();
   // The report is the last line.

@@ -39,8 +39,9 @@ struct LevelRun {
 };
 
 // Replays `solution` in `level`, in this process, exactly as the command above does; `assets`
-// may be empty (the game's own data).
+// may be empty (the game's own data). A `screen` ("WxH") replays a script made for that
+// screen, with `--screen`.
 LevelRun ReplayLevel(const std::string& assets, const std::string& level,
-                     const std::filesystem::path& solution);
+                     const std::filesystem::path& solution, const std::string& screen = "");
 
 }  // namespace autodriver

@@ -21,9 +21,12 @@ namespace autodriver {
 
 namespace {
 
-haul::Options RunOptions(const std::string& scene, const std::string& assets) {
+haul::Options RunOptions(const std::string& scene, const std::string& assets, Screen screen) {
   haul::Options o;
   o.headless = true;
+  o.screenWidth = screen.width;
+  o.screenHeight = screen.height;
+  o.screenGiven = true;
   o.scene = scene;
   o.platform = haul::Platform::Android;
   o.prefsPath = ":memory:";
@@ -51,9 +54,9 @@ Times SuggestTimes(double seconds) {
 }
 
 DriveResult Drive(const Route& route, const std::string& scene, const std::string& assets,
-                  const std::string& out, bool verbose, std::ostream& log) {
+                  const std::string& out, bool verbose, std::ostream& log, Screen screen) {
   DriveResult result;
-  haul::Options options = RunOptions(scene, assets);
+  haul::Options options = RunOptions(scene, assets, screen);
   const double limit = route.timeLimit > 0 ? route.timeLimit : 600;
   options.frames = static_cast<long long>(limit / options.dt) + 1;
   options.framesGiven = true;
@@ -134,11 +137,13 @@ DriveResult Drive(const Route& route, const std::string& scene, const std::strin
   return result;
 }
 
-ReplayResult Replay(const std::string& scene, const std::string& assets, const std::string& file) {
+ReplayResult Replay(const std::string& scene, const std::string& assets, const std::string& file,
+                    Screen screen) {
   ReplayResult r;
   const auto header = ParseSolutionHeader(Read(file), file, r.failure);
   if (!header) return r;
-  const LevelRun run = ReplayLevel(assets, scene, file);
+  const LevelRun run =
+      ReplayLevel(assets, scene, file, std::to_string(screen.width) + "x" + std::to_string(screen.height));
   if (run.code != 0 || !run.report.is_object() || !run.report["level"].is_object()) {
     r.failure = "did not run to a level's end: " + run.err;
     return r;

@@ -9,6 +9,13 @@
 // that checks the script on its own.
 namespace autodriver {
 
+// The phone's screen the level is played on, in pixels: the controls lie where that screen
+// lays them out, so a script made for one size replays only on that size.
+struct Screen {
+  int width = 1280;
+  int height = 720;
+};
+
 struct DriveResult {
   std::string failure;  // empty on a win
   int stars = 0;
@@ -20,7 +27,7 @@ struct DriveResult {
 // touch; on a win writes `out`: a header ("# solution for SCENE", "# won N stars in T s")
 // and the touches. `assets` may be empty (the game's own data).
 DriveResult Drive(const Route& route, const std::string& scene, const std::string& assets,
-                  const std::string& out, bool verbose, std::ostream& log);
+                  const std::string& out, bool verbose, std::ostream& log, Screen screen = {});
 
 struct ReplayResult {
   std::string failure;  // empty when the replay wins as its header says
@@ -29,8 +36,10 @@ struct ReplayResult {
 };
 
 // Replays a solution exactly as `haul --headless --scene SCENE --platform android --input FILE
-// --prefs :memory: --report` does and compares the outcome with the file's header.
-ReplayResult Replay(const std::string& scene, const std::string& assets, const std::string& file);
+// --prefs :memory: --report` does (with `--screen WxH` for another screen) and compares the
+// outcome with the file's header.
+ReplayResult Replay(const std::string& scene, const std::string& assets, const std::string& file,
+                    Screen screen = {});
 
 // The level's clock and star times for a solution of `seconds`: three stars for a drive
 // close to it, two for a steady one, one for a careful one within the limit.

@@ -12,14 +12,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: haul_autodriver --route FILE [--scene NAME] [--out FILE] [--assets DIR] [--verbose]\n"
+    "usage: haul_autodriver --route FILE [--scene NAME] [--out FILE] [--assets DIR] [--screen WxH] "
+    "[--verbose]\n"
     "  Drives the level by the route and writes the solution script (default: assets/solutions/SCENE.txt),\n"
-    "  then replays it headless to check that it wins.\n";
+    "  then replays it headless to check that it wins. --screen drives on a phone screen of that size\n"
+    "  (default 1280x720; the shipped solutions are made on it), for a script that replays in a window\n"
+    "  of that size.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string routeFile, scene, out, assets;
+  std::string routeFile, scene, out, assets, screenText;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
       value(out);
     else if (a == "--assets")
       value(assets);
+    else if (a == "--screen")
+      value(screenText);
     else if (a == "--verbose")
       verbose = true;
     else {
@@ -48,6 +53,16 @@ int main(int argc, char** argv) {
   if (routeFile.empty()) {
     std::cerr << kUsage;
     return 2;
+  }
+  autodriver::Screen screen;
+  if (!screenText.empty()) {
+    char rest = 0;
+    if (std::sscanf(screenText.c_str(), "%dx%d%c", &screen.width, &screen.height, &rest) != 2 ||
+        screen.width < 1 || screen.height < 1 || screen.width > 16384 || screen.height > 16384) {
+      std::cerr << "haul_autodriver: --screen needs WIDTHxHEIGHT in pixels, not \"" << screenText << "\"\n"
+                << kUsage;
+      return 2;
+    }
   }
   std::string error;
   auto route = autodriver::LoadRoute(routeFile, error);
@@ -63,12 +78,12 @@ int main(int argc, char** argv) {
   const std::string assetsFolder = haul::Game::FindAssets(assets);
   if (out.empty()) out = assetsFolder + "/solutions/" + scene + ".txt";
 
-  autodriver::DriveResult drive = autodriver::Drive(*route, scene, assets, out, verbose, std::cerr);
+  autodriver::DriveResult drive = autodriver::Drive(*route, scene, assets, out, verbose, std::cerr, screen);
   if (!drive.failure.empty()) {
     std::cerr << "haul_autodriver: " << scene << ": " << drive.failure << "\n";
     return 1;
   }
-  autodriver::ReplayResult replay = autodriver::Replay(scene, assets, out);
+  autodriver::ReplayResult replay = autodriver::Replay(scene, assets, out, screen);
   if (!replay.failure.empty()) {
     std::cerr << "haul_autodriver: " << scene << ": the replay of " << out << " " << replay.failure << "\n";
     return 1;

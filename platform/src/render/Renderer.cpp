@@ -229,8 +229,8 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
                  t.position(), r * Vec3(1, 0, 0), r * Vec3(0, 1, 0), r * Vec3(0, 0, 1));
   view.pixelsPerMetre = static_cast<float>(y1 - y0) / 2 /
                         std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2);
-  if (camera.clearFlags == CameraClear::Sky) sky.Draw(view, lighting);
   world.DrawOpaque(view, lighting);
+  if (camera.clearFlags == CameraClear::Sky) sky.Draw(view, lighting);
   world.DrawBlended(view, lighting);
   particles.Draw(emitters, view, lighting);
   lines.Draw(frameLines, view);

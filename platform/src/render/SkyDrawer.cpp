@@ -67,9 +67,10 @@ void SkyDrawer::Draw(const WorldView& view, const WorldLighting& lighting) {
   glUniform3f(ground_, lighting.skyGround.x, lighting.skyGround.y, lighting.skyGround.z);
   glUniform3f(sunDirection_, lighting.sunDirection.x, lighting.sunDirection.y, lighting.sunDirection.z);
   glUniform3f(sunColor_, lighting.sunColor.x, lighting.sunColor.y, lighting.sunColor.z);
-  // Drawn first, over everything: no depth to test or write, which a software GL pays for at
-  // every pixel.
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the solid world, only where it left the far plane: a hidden pixel of the dome
+  // costs a depth test instead of a written colour. Nothing comes in front of it by depth.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);  // seen from inside
   glDisable(GL_BLEND);

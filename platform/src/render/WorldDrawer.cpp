@@ -213,7 +213,7 @@ void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
         staging_.push_back(opaque_[k].instance);
     if (staging_.size() > first) {
       const Item& it = opaque_[i];
-      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first});
+      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first, 0});
     }
     i = j;
   }
@@ -289,25 +289,35 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   };
   // Round things that show smaller than this many pixels across take their coarse form.
   constexpr float kFineFromPixels = 48;
-  const auto fine = [&](const Item& it) {
-    const float distance = std::max(glm::length(it.center - view.eye) - it.radius, 0.1f);
-    return !it.coarse || 2 * it.radius * view.pixelsPerMetre / distance >= kFineFromPixels;
-  };
+  // Near to far: a software GL tests depth before it shades and skips a block of pixels that
+  // is already hidden, so what is drawn first saves the shading of all it covers. The far side
+  // of the bounding sphere is the measure, so the ground and the roads, big and under
+  // everything, come last, and the sky, cheaper still, after them.
   for (std::size_t i = 0; i < opaque_.size();) {
     std::size_t j = i;
     while (j < opaque_.size() && sameLook(opaque_[i], opaque_[j])) ++j;
     for (const bool wantFine : {true, false}) {
-      const std::size_t first = staging_.size();
+      order_.clear();
       for (std::size_t k = i; k < j; ++k) {
         const Item& it = opaque_[k];
-        if (view.Sees(it.center, it.radius) && fine(it) == wantFine) staging_.push_back(it.instance);
+        if (!view.Sees(it.center, it.radius)) continue;
+        const float distance = glm::length(it.center - view.eye);
+        const bool fine =
+            !it.coarse ||
+            2 * it.radius * view.pixelsPerMetre / std::max(distance - it.radius, 0.1f) >= kFineFromPixels;
+        if (fine == wantFine) order_.emplace_back(distance + it.radius, &it);
       }
-      if (staging_.size() > first)
-        runs_.push_back(
-            Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first, staging_.size() - first});
+      if (order_.empty()) continue;
+      std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      const std::size_t first = staging_.size();
+      for (const auto& [key, it] : order_) staging_.push_back(it->instance);
+      runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first,
+                          staging_.size() - first, order_.front().first});
     }
     i = j;
   }
+  std::stable_sort(runs_.begin(), runs_.end(),
+                   [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
   if (staging_.empty()) return;
   Stage(staging_);
   UseLit(view, lighting);

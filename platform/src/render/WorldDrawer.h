@@ -119,7 +119,9 @@ class WorldDrawer {
     const GlMesh* mesh;
     std::size_t first;  // into staging_
     std::size_t count;
+    float nearest;  // metres from the eye to the far side of its nearest copy
   };
+  std::vector<std::pair<float, const Item*>> order_;
   void DrawRuns(bool lit);
   std::vector<Run> runs_;
   RuntimeMeshVertices scratch_;
