@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +21,14 @@ float LargestScale(const Mat4& m) {
   const float s = std::max(
       {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
   return std::sqrt(s);
+}
+
+// The middle of a unit primitive's three extents once scaled: the length of the middle axis.
+float MiddleScale(const Mat4& m) {
+  float a = glm::length(Vec3(m[0])), b = glm::length(Vec3(m[1])), c = glm::length(Vec3(m[2]));
+  if (a > b) std::swap(a, b);
+  if (b > c) std::swap(b, c);
+  return std::max(a, b);
 }
 
 Vec4 ToVec4(const Color& c) {
@@ -147,6 +156,7 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     item.instance.color = ToVec4(m.EffectiveColor());
     item.center = Vec3(item.instance.model[3]);
     item.radius = primitiveRadius_[shape] * LargestScale(item.instance.model);
+    item.thickness = MiddleScale(item.instance.model);
     const GlTexture* tex = m.texture ? pictures_.ForWorld(m.texture) : nullptr;
     item.texture = tex ? tex->id() : 0;
     item.tiling = m.tiling;
@@ -214,14 +224,20 @@ void WorldDrawer::Stage(const std::vector<MeshInstance>& instances) {
 void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
   staging_.clear();
   runs_.clear();
-  // Items of one mesh sit together; the shadow map takes the coarse forms.
+  // Items of one mesh sit together; the shadow map takes the coarse forms. A rail or a bar
+  // thinner than a texel leaves no more than a broken line of texels in the map, which the
+  // filtered lookup smears to nothing; leaving it out costs the picture nothing and the map a
+  // great many small triangles (a container's rails, bars and seams).
+  const float thinnest = shadowMap.texelWorld();
   for (std::size_t i = 0; i < opaque_.size();) {
     std::size_t j = i;
     while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh) ++j;
     const std::size_t first = staging_.size();
-    for (std::size_t k = i; k < j; ++k)
-      if (opaque_[k].castShadows && shadowMap.Covers(opaque_[k].center, opaque_[k].radius))
-        staging_.push_back(opaque_[k].instance);
+    for (std::size_t k = i; k < j; ++k) {
+      const Item& it = opaque_[k];
+      if (it.castShadows && it.thickness >= thinnest && shadowMap.Covers(it.center, it.radius))
+        staging_.push_back(it.instance);
+    }
     if (staging_.size() > first) {
       const Item& it = opaque_[i];
       runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first, 0});

@@ -56,6 +56,9 @@ class WorldDrawer {
     MeshInstance instance;
     Vec3 center{0, 0, 0};  // of the bounding sphere, world space
     float radius = 0;      // metres
+    // The middle of its three extents (metres): a copy thinner than this on two sides throws
+    // a shadow that is only a line. Run-time meshes and texts count as thick.
+    float thickness = 1e30f;
     GLuint texture = 0;
     Vec2 tiling{1, 1};
     bool unlit = false;
