@@ -240,7 +240,7 @@ void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
     }
     if (staging_.size() > first) {
       const Item& it = opaque_[i];
-      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first, 0});
+      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first, 0, false});
     }
     i = j;
   }
@@ -261,7 +261,7 @@ void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
 
 void WorldDrawer::DrawRuns(bool lit) {
   for (const Run& r : runs_) {
-    if (lit) SetSurface(*r.item);
+    if (lit) SetSurface(*r.item, r.shadowed);
     r.mesh->Draw(instanceBuffer_, r.first * sizeof(MeshInstance), static_cast<GLsizei>(r.count));
     ++drawCalls_;
   }
@@ -289,11 +289,14 @@ void WorldDrawer::UseLit(const WorldView& view, const WorldLighting& lighting) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sm ? sm->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
-  shadowsOn_ = sm != nullptr;
+  shadowMap_ = sm;
 }
 
-void WorldDrawer::SetSurface(const Item& item) {
-  const bool shadowed = shadowsOn_ && item.receiveShadows && !item.unlit;
+bool WorldDrawer::Shadowed(const Item& item) const {
+  return shadowMap_ && item.receiveShadows && !item.unlit && shadowMap_->Reaches(item.center, item.radius);
+}
+
+void WorldDrawer::SetSurface(const Item& item, bool shadowed) {
   const LitProgram& p = lit_[(item.texture ? 1u : 0u) | (shadowed ? 2u : 0u)];
   if (&p != current_) {
     p.gl.Use();
@@ -307,6 +310,7 @@ void WorldDrawer::SetSurface(const Item& item) {
 void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lighting) {
   staging_.clear();
   runs_.clear();
+  shadowMap_ = lighting.shadowMap;
   const auto sameLook = [](const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit &&
            a.receiveShadows == b.receiveShadows && a.tiling == b.tiling;
@@ -320,24 +324,28 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   for (std::size_t i = 0; i < opaque_.size();) {
     std::size_t j = i;
     while (j < opaque_.size() && sameLook(opaque_[i], opaque_[j])) ++j;
-    for (const bool wantFine : {true, false}) {
-      order_.clear();
-      for (std::size_t k = i; k < j; ++k) {
-        const Item& it = opaque_[k];
-        if (!view.Sees(it.center, it.radius)) continue;
-        const float distance = glm::length(it.center - view.eye);
-        const bool fine =
-            !it.coarse ||
-            2 * it.radius * view.pixelsPerMetre / std::max(distance - it.radius, 0.1f) >= kFineFromPixels;
-        if (fine == wantFine) order_.emplace_back(distance + it.radius, &it);
+    // A surface wholly outside the shadow map's square takes the shader without the lookup:
+    // the shade fades to nothing before the square's edge, so it looks the same for less.
+    for (const bool wantFine : {true, false})
+      for (const bool wantShadow : {true, false}) {
+        order_.clear();
+        for (std::size_t k = i; k < j; ++k) {
+          const Item& it = opaque_[k];
+          if (!view.Sees(it.center, it.radius)) continue;
+          const float distance = glm::length(it.center - view.eye);
+          const bool fine =
+              !it.coarse ||
+              2 * it.radius * view.pixelsPerMetre / std::max(distance - it.radius, 0.1f) >= kFineFromPixels;
+          if (fine == wantFine && Shadowed(it) == wantShadow) order_.emplace_back(distance + it.radius, &it);
+        }
+        if (order_.empty()) continue;
+        std::sort(order_.begin(), order_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::size_t first = staging_.size();
+        for (const auto& [key, it] : order_) staging_.push_back(it->instance);
+        runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first,
+                            staging_.size() - first, order_.front().first, wantShadow});
       }
-      if (order_.empty()) continue;
-      std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      const std::size_t first = staging_.size();
-      for (const auto& [key, it] : order_) staging_.push_back(it->instance);
-      runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first,
-                          staging_.size() - first, order_.front().first});
-    }
     i = j;
   }
   std::stable_sort(runs_.begin(), runs_.end(),
@@ -356,6 +364,7 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
 }
 
 void WorldDrawer::DrawBlended(const WorldView& view, const WorldLighting& lighting) {
+  shadowMap_ = lighting.shadowMap;
   std::vector<std::pair<float, const Item*>> order;
   for (const Item& it : blended_)
     if (view.Sees(it.center, it.radius))
@@ -377,7 +386,7 @@ void WorldDrawer::DrawBlended(const WorldView& view, const WorldLighting& lighti
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    SetSurface(*order[i].second);
+    SetSurface(*order[i].second, Shadowed(*order[i].second));
     order[i].second->mesh->Draw(instanceBuffer_, i * sizeof(MeshInstance), 1);
     ++drawCalls_;
   }

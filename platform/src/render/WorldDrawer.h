@@ -78,7 +78,10 @@ class WorldDrawer {
   void AddItem(Item item);
   Uploaded& Upload(const RuntimeMesh& mesh);
   void UseLit(const WorldView& view, const WorldLighting& lighting);
-  void SetSurface(const Item& item);
+  // The lit pass's program, texture and values for the item; `shadowed` takes the shadow lookup.
+  void SetSurface(const Item& item, bool shadowed);
+  // True when the item's pass has a shadow map that falls on it.
+  bool Shadowed(const Item& item) const;
   // Puts this pass's instances at the start of the instance buffer.
   void Stage(const std::vector<MeshInstance>& instances);
 
@@ -110,12 +113,13 @@ class WorldDrawer {
     std::size_t first;  // into staging_
     std::size_t count;
     float nearest;  // metres from the eye to the far side of its nearest copy
+    bool shadowed;  // drawn with the shadow lookup
   };
   std::vector<std::pair<float, const Item*>> order_;
   void DrawRuns(bool lit);
   std::vector<Run> runs_;
   std::vector<MeshVertex> scratch_;
-  bool shadowsOn_ = false;  // the pass being drawn has a shadow map
+  const ShadowMap* shadowMap_ = nullptr;  // the pass being drawn's, if it has one
   int drawCalls_ = 0;
 };
 
