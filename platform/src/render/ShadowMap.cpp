@@ -92,6 +92,11 @@ bool ShadowMap::Covers(Vec3 center, float radius) const {
          -p.z - radius <= depthRange_;
 }
 
+bool ShadowMap::Reaches(Vec3 center, float radius) const {
+  const Vec4 p = lightView_ * Vec4(center, 1);
+  return std::abs(p.x) <= radius_ + radius && std::abs(p.y) <= radius_ + radius;
+}
+
 void ShadowMap::BeginPass() const {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);

@@ -27,6 +27,9 @@ class ShadowMap {
 
   // True when a sphere may throw a shadow into the covered region.
   bool Covers(Vec3 center, float radius) const;
+  // True when a sphere reaches into the covered square as the sun sees it: a surface that
+  // does not can hold no shadow from the map.
+  bool Reaches(Vec3 center, float radius) const;
 
   void BeginPass() const;  // binds the depth target and clears it
   void EndPass() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "GlVertexLayout.h"
 
@@ -179,12 +180,18 @@ void SpriteBatch::SolidRect(Rect rect, const GuiMatrix& matrix, Vec4 color) {
 }
 
 namespace {
-// FNV-1a, 64 bits: a frame's worth of quads is a few kilobytes.
+// FNV-1a over 64-bit words: a frame's worth of quads is a few kilobytes, hashed every frame of
+// an idle menu.
 struct Fnv {
   std::uint64_t h = 14695981039346656037ull;
   void Bytes(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      h = (h ^ w) * 1099511628211ull;
+    }
+    for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
   }
   template <typename T>
   void Value(const T& v) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +21,14 @@ float LargestScale(const Mat4& m) {
   const float s = std::max(
       {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
   return std::sqrt(s);
+}
+
+// The middle of a unit primitive's three extents once scaled: the length of the middle axis.
+float MiddleScale(const Mat4& m) {
+  float a = glm::length(Vec3(m[0])), b = glm::length(Vec3(m[1])), c = glm::length(Vec3(m[2]));
+  if (a > b) std::swap(a, b);
+  if (b > c) std::swap(b, c);
+  return std::max(a, b);
 }
 
 Vec4 ToVec4(const Color& c) {
@@ -139,6 +148,7 @@ void WorldDrawer::Prepare(const std::vector<const MeshRenderer*>& meshes,
     item.instance.model = r->transform().LocalToWorld();
     item.center = Vec3(item.instance.model[3]);
     item.radius = primitiveRadius_[shape] * LargestScale(item.instance.model);
+    item.thickness = MiddleScale(item.instance.model);
     item.castShadows = r->castShadows;
     AddItem(item);
   }
@@ -203,17 +213,23 @@ void WorldDrawer::Stage(const std::vector<MeshInstance>& instances) {
 void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
   staging_.clear();
   runs_.clear();
-  // Items of one mesh sit together; the shadow map takes the coarse forms.
+  // Items of one mesh sit together; the shadow map takes the coarse forms. A rail or a bar
+  // thinner than a texel leaves no more than a broken line of texels in the map, which the
+  // filtered lookup smears to nothing; leaving it out costs the picture nothing and the map a
+  // great many small triangles (a container's rails, bars and seams).
+  const float thinnest = shadowMap.texelWorld();
   for (std::size_t i = 0; i < opaque_.size();) {
     std::size_t j = i;
     while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh) ++j;
     const std::size_t first = staging_.size();
-    for (std::size_t k = i; k < j; ++k)
-      if (opaque_[k].castShadows && shadowMap.Covers(opaque_[k].center, opaque_[k].radius))
-        staging_.push_back(opaque_[k].instance);
+    for (std::size_t k = i; k < j; ++k) {
+      const Item& it = opaque_[k];
+      if (it.castShadows && it.thickness >= thinnest && shadowMap.Covers(it.center, it.radius))
+        staging_.push_back(it.instance);
+    }
     if (staging_.size() > first) {
       const Item& it = opaque_[i];
-      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first, 0});
+      runs_.push_back(Run{&it, it.coarse ? it.coarse : it.mesh, first, staging_.size() - first, 0, false});
     }
     i = j;
   }
@@ -234,7 +250,7 @@ void WorldDrawer::DrawShadows(const ShadowMap& shadowMap) {
 
 void WorldDrawer::DrawRuns(bool lit) {
   for (const Run& r : runs_) {
-    if (lit) SetSurface(*r.item);
+    if (lit) SetSurface(*r.item, r.shadowed);
     r.mesh->Draw(instanceBuffer_, r.first * sizeof(MeshInstance), static_cast<GLsizei>(r.count));
     ++drawCalls_;
   }
@@ -262,11 +278,14 @@ void WorldDrawer::UseLit(const WorldView& view, const WorldLighting& lighting) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sm ? sm->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
-  shadowsOn_ = sm != nullptr;
+  shadowMap_ = sm;
 }
 
-void WorldDrawer::SetSurface(const Item& item) {
-  const bool shadowed = shadowsOn_ && item.receiveShadows && !item.unlit;
+bool WorldDrawer::Shadowed(const Item& item) const {
+  return shadowMap_ && item.receiveShadows && !item.unlit && shadowMap_->Reaches(item.center, item.radius);
+}
+
+void WorldDrawer::SetSurface(const Item& item, bool shadowed) {
   const LitProgram& p = lit_[(item.texture ? 1u : 0u) | (shadowed ? 2u : 0u)];
   if (&p != current_) {
     p.gl.Use();
@@ -283,6 +302,7 @@ void WorldDrawer::SetSurface(const Item& item) {
 void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lighting) {
   staging_.clear();
   runs_.clear();
+  shadowMap_ = lighting.shadowMap;
   const auto sameLook = [](const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit &&
            a.receiveShadows == b.receiveShadows && a.tiling == b.tiling && a.offset == b.offset;
@@ -296,24 +316,28 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
   for (std::size_t i = 0; i < opaque_.size();) {
     std::size_t j = i;
     while (j < opaque_.size() && sameLook(opaque_[i], opaque_[j])) ++j;
-    for (const bool wantFine : {true, false}) {
-      order_.clear();
-      for (std::size_t k = i; k < j; ++k) {
-        const Item& it = opaque_[k];
-        if (!view.Sees(it.center, it.radius)) continue;
-        const float distance = glm::length(it.center - view.eye);
-        const bool fine =
-            !it.coarse ||
-            2 * it.radius * view.pixelsPerMetre / std::max(distance - it.radius, 0.1f) >= kFineFromPixels;
-        if (fine == wantFine) order_.emplace_back(distance + it.radius, &it);
+    // A surface wholly outside the shadow map's square takes the shader without the lookup:
+    // the shade fades to nothing before the square's edge, so it looks the same for less.
+    for (const bool wantFine : {true, false})
+      for (const bool wantShadow : {true, false}) {
+        order_.clear();
+        for (std::size_t k = i; k < j; ++k) {
+          const Item& it = opaque_[k];
+          if (!view.Sees(it.center, it.radius)) continue;
+          const float distance = glm::length(it.center - view.eye);
+          const bool fine =
+              !it.coarse ||
+              2 * it.radius * view.pixelsPerMetre / std::max(distance - it.radius, 0.1f) >= kFineFromPixels;
+          if (fine == wantFine && Shadowed(it) == wantShadow) order_.emplace_back(distance + it.radius, &it);
+        }
+        if (order_.empty()) continue;
+        std::sort(order_.begin(), order_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::size_t first = staging_.size();
+        for (const auto& [key, it] : order_) staging_.push_back(it->instance);
+        runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first,
+                            staging_.size() - first, order_.front().first, wantShadow});
       }
-      if (order_.empty()) continue;
-      std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      const std::size_t first = staging_.size();
-      for (const auto& [key, it] : order_) staging_.push_back(it->instance);
-      runs_.push_back(Run{&opaque_[i], wantFine ? opaque_[i].mesh : opaque_[i].coarse, first,
-                          staging_.size() - first, order_.front().first});
-    }
     i = j;
   }
   std::stable_sort(runs_.begin(), runs_.end(),
@@ -332,6 +356,7 @@ void WorldDrawer::DrawOpaque(const WorldView& view, const WorldLighting& lightin
 }
 
 void WorldDrawer::DrawBlended(const WorldView& view, const WorldLighting& lighting) {
+  shadowMap_ = lighting.shadowMap;
   std::vector<std::pair<float, const Item*>> order;
   for (const Item& it : blended_)
     if (view.Sees(it.center, it.radius))
@@ -353,7 +378,7 @@ void WorldDrawer::DrawBlended(const WorldView& view, const WorldLighting& lighti
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    SetSurface(*order[i].second);
+    SetSurface(*order[i].second, Shadowed(*order[i].second));
     order[i].second->mesh->Draw(instanceBuffer_, i * sizeof(MeshInstance), 1);
     ++drawCalls_;
   }

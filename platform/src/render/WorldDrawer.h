@@ -62,6 +62,9 @@ class WorldDrawer {
     MeshInstance instance;
     Vec3 center{0, 0, 0};  // of the bounding sphere, world space
     float radius = 0;      // metres
+    // The middle of its three extents (metres): a copy thinner than this on two sides throws
+    // a shadow that is only a line. Run-time meshes and texts count as thick.
+    float thickness = 1e30f;
     GLuint texture = 0;
     Vec2 tiling{1, 1};
     Vec2 offset{0, 0};
@@ -85,7 +88,10 @@ class WorldDrawer {
   Item SurfaceItem(const Material& m, bool receiveShadows, bool vertexSeeThrough);
   Uploaded& Upload(const RuntimeMesh& mesh);
   void UseLit(const WorldView& view, const WorldLighting& lighting);
-  void SetSurface(const Item& item);
+  // The lit pass's program, texture and values for the item; `shadowed` takes the shadow lookup.
+  void SetSurface(const Item& item, bool shadowed);
+  // True when the item's pass has a shadow map that falls on it.
+  bool Shadowed(const Item& item) const;
   // Puts this pass's instances at the start of the instance buffer.
   void Stage(const std::vector<MeshInstance>& instances);
 
@@ -120,12 +126,13 @@ class WorldDrawer {
     std::size_t first;  // into staging_
     std::size_t count;
     float nearest;  // metres from the eye to the far side of its nearest copy
+    bool shadowed;  // drawn with the shadow lookup
   };
   std::vector<std::pair<float, const Item*>> order_;
   void DrawRuns(bool lit);
   std::vector<Run> runs_;
   RuntimeMeshVertices scratch_;
-  bool shadowsOn_ = false;  // the pass being drawn has a shadow map
+  const ShadowMap* shadowMap_ = nullptr;  // the pass being drawn's, if it has one
   int drawCalls_ = 0;
 };
 
