@@ -192,6 +192,7 @@ void Engine::ObjectDeactivated(SceneObject& object) {
 }
 
 void Engine::TellSceneChanged() {
+  ++sceneChanges_;
   for (EngineSystem* s : systems_) s->SceneChanged();
 }
 

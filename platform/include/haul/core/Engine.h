@@ -146,6 +146,9 @@ class Engine {
   void BehaviourAdded(SceneObject& object, Behaviour& behaviour);
   void BehaviourEnabledChanged(Behaviour& behaviour);
   bool InScene(const SceneObject& object) const;
+  // Counts the changes systems hear of through SceneChanged: what was worked out from the
+  // scene's make-up holds while this stays the same.
+  std::uint64_t sceneChanges() const { return sceneChanges_; }
 
  private:
   enum class Pass { FixedUpdate, Update, LateUpdate, OnGUI };
@@ -191,6 +194,7 @@ class Engine {
   double accumulator_ = 0;
   InputSnapshot input_;
   bool quitRequested_ = false;
+  std::uint64_t sceneChanges_ = 0;
   std::vector<UrlRecord> urls_;
   std::unique_ptr<UrlOpener> urlOpener_;
   UrlPolicy urlPolicy_;
