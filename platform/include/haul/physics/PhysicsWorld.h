@@ -35,8 +35,10 @@ class PhysicsWorld : public EngineSystem {
   Vec3 gravity() const;
   void SetGravity(Vec3 metresPerSecondSquared);
 
-  // The nearest collider along the ray, triggers only when asked; the world as of the last step.
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = false);
+  // The nearest collider along the ray, triggers only when asked, none of `ignoring`'s
+  // colliders; the world as of the last step.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = false,
+               const RigidBody* ignoring = nullptr);
 
   // A fingerprint of every body's pose and velocities, for determinism checks.
   std::uint64_t StateHash() const;
