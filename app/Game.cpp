@@ -214,7 +214,9 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     engine().SetScreenSize(ws.width, ws.height);
     loading = std::thread([&] {
       started = Start(startError);
-      if (started) preload.Decode(engine(), ws.width, ws.height);
+      if (!started) return;
+      engine().StartBeforeFirstFrame();
+      preload.Decode(engine(), ws.width, ws.height);
     });
   }
   std::unique_ptr<Window> window = Window::Open(ws, services_.log(), error);

@@ -421,6 +421,14 @@ void Engine::FlushStarts() {
   }
 }
 
+bool Engine::StartBeforeFirstFrame() {
+  // What a frame does before its Starts: polls the openers and the transfers, applies a
+  // scene change. With none of those to do, the Starts come out the same now.
+  if (inFrame_ || hasPendingScene_ || web_->running() != 0 || !urls_.empty()) return false;
+  FlushStarts();
+  return true;
+}
+
 void Engine::RunPass(Pass pass) {
   const unsigned bit = pass == Pass::FixedUpdate  ? Behaviour::kFixedUpdate
                        : pass == Pass::Update     ? Behaviour::kUpdate

@@ -92,6 +92,12 @@ class Engine {
 
   // The frame.
   void RunFrame(float frameSeconds, const InputSnapshot& input);
+  // Starts the behaviours of a scene just loaded now, before its first frame, exactly as that
+  // frame would start them (a window run does it on the thread that loads the scene, so the
+  // pictures laid out in Start can be decoded there too). Only when nothing could come
+  // before the Starts in that frame: no scene change asked for, no web request or opened
+  // link under way. False when it left them to the frame.
+  bool StartBeforeFirstFrame();
   const Time& time() const { return time_; }
   void SetTimeScale(float scale);
   const InputSnapshot& input() const { return input_; }
