@@ -203,10 +203,9 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   ws.vsync = options_.maxFps != 0;
   // The window is the screen: the first scene wakes and starts laid out for it. While the
   // window and its GL come up on this thread, a worker loads the scene for the size the window
-  // was asked for, decodes the pictures its first frame shows and opens the sound device; the
-  // frames all run here.
-  // A window that comes up at another size (a full screen, a window manager's choice) gets
-  // its scene loaded again, for its own size.
+  // was asked for, makes its Starts, decodes the pictures its first frame shows and opens the
+  // sound device; the frames all run on this thread. A window that comes up at another size
+  // (a full screen, a window manager's choice) gets its scene loaded again, for its own size.
   const bool ahead = !ws.fullscreen;
   PicturePreload preload;
   std::optional<AudioSystem> audio;
