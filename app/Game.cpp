@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -202,11 +203,12 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   ws.vsync = options_.maxFps != 0;
   // The window is the screen: the first scene wakes and starts laid out for it. While the
   // window and its GL come up on this thread, a worker loads the scene for the size the window
-  // was asked for and decodes the pictures its first frame shows; the frames all run here.
-  // A window that comes up at another size (a full screen, a window manager's choice) gets
-  // its scene loaded again, for its own size.
+  // was asked for, makes its Starts, decodes the pictures its first frame shows and opens the
+  // sound device; the frames all run on this thread. A window that comes up at another size
+  // (a full screen, a window manager's choice) gets its scene loaded again, for its own size.
   const bool ahead = !ws.fullscreen;
   PicturePreload preload;
+  std::optional<AudioSystem> audio;
   bool started = false;
   std::ostringstream startError;
   std::thread loading;
@@ -214,7 +216,10 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     engine().SetScreenSize(ws.width, ws.height);
     loading = std::thread([&] {
       started = Start(startError);
-      if (started) preload.Decode(engine(), ws.width, ws.height);
+      if (!started) return;
+      engine().StartBeforeFirstFrame();
+      preload.Decode(engine(), ws.width, ws.height);
+      audio.emplace(engine(), AudioSystem::Output::Device);
     });
   }
   std::unique_ptr<Window> window = Window::Open(ws, services_.log(), error);
@@ -245,8 +250,8 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     err << "haul: cannot draw: " << error << "\n";
     return 1;
   }
-  AudioSystem audio(engine(), AudioSystem::Output::Device);
-  engine().AddSystem(&audio);
+  if (!audio) audio.emplace(engine(), AudioSystem::Output::Device);
+  engine().AddSystem(&*audio);
 
   SdlInput sdl;
   FramePacer pacer(options_.maxFps);
@@ -296,7 +301,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
       break;
     }
   }
-  engine().RemoveSystem(&audio);
+  engine().RemoveSystem(&*audio);
   engine().RemoveSystem(renderer.get());
   EndTransfers();
   if (options_.report) out << RunReportLine(engine(), frame) << "\n";

@@ -54,8 +54,10 @@ void k_WheelAlignment::Update() {
   const float travel = wheel.suspensionDistance;
   const float radius = wheel.radius;
 
+  // The ground under the wheel: never its own truck or trailer, which the ray starts inside
+  // the bounds of (and would test part by part).
   haul::RaycastHit hit;
-  if (haul::Physics::Raycast(engine(), centre, -up, travel + radius, hit))
+  if (haul::Physics::RaycastPast(engine(), wheel.attachedRigidbody(), centre, -up, travel + radius, hit))
     transform().SetPosition(hit.point + up * radius);
   else
     transform().SetPosition(centre - up * travel);

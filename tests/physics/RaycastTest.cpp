@@ -125,6 +125,29 @@ TEST(RaycastTest, SeesEveryChangeOfWhatTheSceneHolds) {
   EXPECT_EQ(hits(), "Late") << "a collider added to an object already there";
 }
 
+// A body's own parts look for the ground past the body: a wheel's ray skips its truck.
+TEST(RaycastTest, ARayPastABodySkipsItsCollidersOnly) {
+  TestWorld w;
+  AddBox(w, "Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20), 0);
+  SceneObject* cart = AddBox(w, "Cart", Vec3(0, 2, 0), Vec3(2, 1, 2), 10);
+  cart->GetComponent<RigidBody>()->useGravity = false;
+  AddBox(w, "Load", Vec3(0, 1, 0), Vec3(1), 0, cart);
+  SceneObject* axle = w.engine().CreateObject("Axle", cart);
+  auto* wheel = axle->AddComponent<WheelCollider>();
+  EXPECT_EQ(wheel->attachedRigidbody(), nullptr) << "no step has seen it";
+  Steps(w, 1);
+  const RigidBody* body = cart->GetComponent<RigidBody>();
+  EXPECT_EQ(wheel->attachedRigidbody(), body);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(w.engine(), Vec3(0, 10, 0), Vec3(0, -1, 0), 20, hit));
+  EXPECT_EQ(hit.collider->object().name(), "Load");
+  ASSERT_TRUE(Physics::RaycastPast(w.engine(), body, Vec3(0, 10, 0), Vec3(0, -1, 0), 20, hit));
+  EXPECT_EQ(hit.collider->object().name(), "Floor");
+  EXPECT_NEAR(hit.distance, 10, 1e-3f);
+  ASSERT_TRUE(Physics::RaycastPast(w.engine(), nullptr, Vec3(0, 10, 0), Vec3(0, -1, 0), 20, hit));
+  EXPECT_EQ(hit.collider->object().name(), "Load") << "past no body at all";
+}
+
 TEST(RaycastTest, DebugLinesShowCollidersAndWheelRays) {
   TestWorld w;
   AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);

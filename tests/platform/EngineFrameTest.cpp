@@ -51,6 +51,28 @@ TEST_F(EngineFrame, CallsComeInTheOrderOfTheFrame) {
                                               "p.LateUpdate", "later.OnGUI", "p.OnGUI"}));
 }
 
+// A scene's Starts may come before its first frame (a window run makes them on the thread
+// that loads the scene), just as that frame would make them, and only when nothing comes
+// before them in a frame.
+TEST_F(EngineFrame, StartsCanComeBeforeTheFirstFrame) {
+  world.engine().SetScene("empty", {});
+  AddProbe("p");
+  AddProbe("off", nullptr, false);
+  Take();
+  EXPECT_TRUE(world.engine().StartBeforeFirstFrame());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start"}));
+  world.Run(1, 0.0f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnGUI"}));
+
+  // A scene change asked for comes first in a frame: the Starts wait for the frame.
+  world.engine().SetScene("empty", {});
+  AddProbe("q");
+  world.engine().LoadScene("next");
+  Take();
+  EXPECT_FALSE(world.engine().StartBeforeFirstFrame());
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(EngineFrame, DisabledBehavioursAndInactiveObjectsGetNoCalls) {
   world.engine().SetScene("empty", {});
   Probe& parent = AddProbe("parent");

@@ -28,6 +28,10 @@ Mat4 Fresh(const SceneObject& o) {
   return o.parent() ? Fresh(*o.parent()) * local : local;
 }
 
+Quat FreshRotation(const SceneObject& o) {
+  return o.parent() ? FreshRotation(*o.parent()) * o.transform().localRotation : o.transform().localRotation;
+}
+
 TEST(Transform, WorldValuesFollowEveryChangeAbove) {
   TestWorld w;
   Engine& e = w.engine();
@@ -58,6 +62,7 @@ TEST(Transform, WorldValuesFollowEveryChangeAbove) {
       const Mat4 expected = Fresh(*o);
       EXPECT_TRUE(SameBits(o->transform().LocalToWorld(), expected)) << o->name();
       EXPECT_TRUE(SameBits(o->transform().position(), Vec3(expected[3]))) << o->name();
+      EXPECT_TRUE(SameBits(o->transform().rotation(), FreshRotation(*o))) << o->name();
     }
     const Vec3 p(0.5f, -1, 2);
     const Vec3 there = middle->transform().TransformPoint(p);

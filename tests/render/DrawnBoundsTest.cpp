@@ -2,6 +2,11 @@
 // and placement, in the object's axes; nothing drawn leaves the box empty at the origin.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "haul/render/DrawnBounds.h"
 #include "haul/render/MeshRenderer.h"
 #include "support/TestWorld.h"
@@ -45,6 +50,50 @@ TEST(DrawnBoundsTest, CoversEveryDrawnMeshBelowTheObjectInItsOwnAxes) {
   EXPECT_TRUE(empty.empty);
   for (const Vec3& c : empty.WorldCorners(world.Object("Empty").transform()))
     ExpectNear(c, Vec3(5), "origin");
+}
+
+// Kept between frames, the box is what a fresh one would be, to the bit, after each change.
+TEST(DrawnBoundsTest, AKeptBoxIsTheFreshBoxAfterEveryChange) {
+  TestWorld world;
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Rig", "children": [
+      {"name": "Bed", "position": [0, 1, -4], "scale": [2.5, 0.2, 8], "components": [{"type": "MeshRenderer"}]},
+      {"name": "Axle", "position": [0, 0.5, 2], "children": [
+        {"name": "Wheel", "position": [1, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]}]}
+    ]}
+  ]})"))
+      << world.loader().lastError();
+  SceneObject& rig = world.Object("Rig");
+  SceneObject& axle = world.Object("Rig/Axle");
+  MeshRenderer& wheel = world.Get<MeshRenderer>("Rig/Axle/Wheel");
+  DrawnBoundsCache kept;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"as loaded", [] {}},
+      {"the axle turned", [&] { axle.transform().localRotation = glm::angleAxis(0.3f, Vec3(1, 0, 0)); }},
+      {"the wheel moved down", [&] { world.Object("Rig/Axle/Wheel").transform().localPosition.y = -3; }},
+      {"the rig itself moved", [&] { rig.transform().localPosition = Vec3(50, 0, 0); }},
+      {"the wheel a box now", [&] { wheel.mesh = PrimitiveShape::Box; }},
+      {"the wheel's renderer off", [&] { wheel.SetEnabled(false); }},
+      {"and on", [&] { wheel.SetEnabled(true); }},
+      {"the axle off", [&] { axle.SetActive(false); }},
+      {"and on", [&] { axle.SetActive(true); }},
+      {"a mast added",
+       [&] {
+         SceneObject* mast = world.engine().CreateObject("Mast", &rig);
+         mast->transform().localPosition = Vec3(0, 9, 0);
+         mast->AddComponent<MeshRenderer>();
+       }},
+      {"the bed destroyed", [&] { world.engine().Destroy(&world.Object("Rig/Bed")); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    const DrawnBounds fresh = DrawnBounds::Of(rig), again = kept.Of(rig);
+    EXPECT_EQ(again.empty, fresh.empty);
+    EXPECT_EQ(std::memcmp(&again.min, &fresh.min, sizeof fresh.min), 0);
+    EXPECT_EQ(std::memcmp(&again.max, &fresh.max, sizeof fresh.max), 0);
+  }
+  EXPECT_NEAR(kept.Of(rig).max.y, 9.5f, 1e-5f) << "the mast counts";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(SvgSize, ReadsTheRootsWidthAndHeightInPixels) {
   }
 }
 
-TEST(SvgSize, MatchesTheDrawingLibraryOnEveryShippedPicture) {
+TEST(SvgSize, MatchesTheDrawingLibraryOnEveryPictureOfTheGame) {
   int svgs = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(TestWorld::DefaultAssets()) / "pictures")) {

@@ -1,5 +1,6 @@
 #include "haul/ads/HouseAdvertising.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -72,19 +73,30 @@ struct HouseAdvertising::Impl : HouseInterstitial::Host {
       if (r.x >= w || r.y >= h || r.x + r.width <= 0 || r.y + r.height <= 0) return;
       controls.push_back(r);
     };
-    for (const auto& root : engine.roots()) GatherPictures(*root, keep);
+    // The scene's screen pictures are looked for again only after its make-up changed: a
+    // level holds thousands of behaviours, and the banner is placed every frame.
+    if (!picturesListed || picturesAt != engine.sceneChanges()) {
+      pictures.clear();
+      images.clear();
+      for (const auto& root : engine.roots()) GatherPictures(*root);
+      picturesAt = engine.sceneChanges();
+      picturesListed = true;
+    }
+    for (const ScreenPicture* p : pictures)
+      if (p->enabled()) keep(p->ScreenRect());
+    for (const UiImage* u : images)
+      if (u->enabled()) keep(u->ScreenRect());
     for (const GuiDrawCommand& c : engine.gui().drawList())
       if (IsControl(c.kind)) keep(FromGui(c.rect, h));
   }
-  template <class Keep>
-  void GatherPictures(const SceneObject& o, const Keep& keep) {
+  void GatherPictures(const SceneObject& o) {
     if (!o.activeSelf()) return;
     for (const auto& b : o.behaviours())
-      if (const auto* p = dynamic_cast<const ScreenPicture*>(b.get()); p && p->enabled())
-        keep(p->ScreenRect());
-      else if (const auto* u = dynamic_cast<const UiImage*>(b.get()); u && u->enabled())
-        keep(u->ScreenRect());
-    for (const auto& c : o.children()) GatherPictures(*c, keep);
+      if (const auto* p = dynamic_cast<const ScreenPicture*>(b.get()))
+        pictures.push_back(p);
+      else if (const auto* u = dynamic_cast<const UiImage*>(b.get()))
+        images.push_back(u);
+    for (const auto& c : o.children()) GatherPictures(*c);
   }
 
   Engine& engine;
@@ -96,6 +108,10 @@ struct HouseAdvertising::Impl : HouseInterstitial::Host {
   bool overlayShown = false;
   GuiDrawList none;
   std::vector<Rect> controls;
+  std::vector<const ScreenPicture*> pictures;  // those of the active objects, in scene order
+  std::vector<const UiImage*> images;          // likewise
+  std::uint64_t picturesAt = 0;                // the engine's count of scene changes then
+  bool picturesListed = false;
 
   int createdCount = 0;
   std::vector<std::weak_ptr<HouseInterstitial>> created;

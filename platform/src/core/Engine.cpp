@@ -192,6 +192,7 @@ void Engine::ObjectDeactivated(SceneObject& object) {
 }
 
 void Engine::TellSceneChanged() {
+  ++sceneChanges_;
   for (EngineSystem* s : systems_) s->SceneChanged();
 }
 
@@ -419,6 +420,14 @@ void Engine::FlushStarts() {
     std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
     if (!any) break;
   }
+}
+
+bool Engine::StartBeforeFirstFrame() {
+  // What a frame does before its Starts: polls the openers and the transfers, applies a
+  // scene change. With none of those to do, the Starts come out the same now.
+  if (inFrame_ || hasPendingScene_ || web_->running() != 0 || !urls_.empty()) return false;
+  FlushStarts();
+  return true;
 }
 
 void Engine::RunPass(Pass pass) {

@@ -48,6 +48,11 @@ const Mat4& Transform::WorldRef() const {
   return world_;
 }
 
+std::uint64_t Transform::localMaking() const {
+  LocalRef();
+  return localMaking_;
+}
+
 Mat4 Transform::LocalMatrix() const {
   return LocalRef();
 }

@@ -21,6 +21,7 @@ class PhysicsAccess {
   static bool& WakeRequested(RigidBody& b) { return b.wakeRequested_; }
   static bool& Sleeping(RigidBody& b) { return b.sleeping_; }
 
+  static RigidBody*& Attached(WheelCollider& w) { return w.attached_; }
   static float& Spin(WheelCollider& w) { return w.spin_; }
   static float& SpinAngle(WheelCollider& w) { return w.spinAngle_; }
   static float& Compression(WheelCollider& w) { return w.compression_; }

@@ -139,7 +139,10 @@ void PhysicsWorld::Impl::Clear() {
   for (auto& b : bodies)
     if (b->inWorld) world.removeRigidBody(b->body.get());
   for (auto& j : joints) Stamp(*j->j, nullptr);
-  for (auto& w : wheels) Stamp(*w->w, nullptr);
+  for (auto& w : wheels) {
+    Stamp(*w->w, nullptr);
+    PhysicsAccess::Attached(*w->w) = nullptr;
+  }
   for (auto& c : colliders) {
     Stamp(*c->c, nullptr);
     PhysicsAccess::Attached(*c->c) = nullptr;
@@ -185,6 +188,7 @@ void PhysicsWorld::Impl::RemoveJoint(JointRec* rec) {
 
 void PhysicsWorld::Impl::RemoveWheel(WheelRec* rec) {
   Stamp(*rec->w, nullptr);
+  PhysicsAccess::Attached(*rec->w) = nullptr;
   std::erase_if(wheels, [&](const auto& w) { return w.get() == rec; });
 }
 
@@ -285,6 +289,7 @@ void PhysicsWorld::Impl::EnsureWheel(WheelCollider& w, BodyRec* body) {
     Stamp(w, rec);
   }
   rec->body = body;
+  PhysicsAccess::Attached(w) = body->rb;
   rec->seen = epoch;
 }
 
@@ -681,13 +686,14 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                           bool includeTriggers, std::uint32_t layerMask) {
+                           bool includeTriggers, std::uint32_t layerMask, const RigidBody* ignoring) {
   hit = RaycastHit{};
   if (glm::length(direction) < 1e-6f || !(maxDistance > 0)) return false;
   const Vec3 dir = glm::normalize(direction);
   const float length = std::min(maxDistance, 1e6f);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback cb(from, to, nullptr, includeTriggers);
+  const BodyRec* skip = ignoring ? static_cast<const BodyRec*>(PhysicsAccess::Record(*ignoring)) : nullptr;
+  RayCallback cb(from, to, skip && skip->inWorld ? skip->body.get() : nullptr, includeTriggers);
   if (layerMask != kAllLayers)
     cb.accept = [this, layerMask](const btCollisionObject* o, int part) {
       const ColliderRec* c = impl_->ChildCollider(o, part);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "haul/core/Engine.h"
 #include "haul/core/SceneObject.h"
 #include "haul/render/MeshRenderer.h"
 
@@ -38,23 +39,70 @@ bool Finite(Vec3 v) {
 
 }  // namespace
 
+// Going through the meshes one box at a time gives what going through every corner of every
+// mesh in turn gives: a smaller value only replaces a larger one, never an equal one, so
+// the first of equal values (0 before -0, say) stays either way.
+void DrawnBounds::Add(const DrawnBounds& box) {
+  if (box.empty) return;
+  min = empty ? box.min : glm::min(min, box.min);
+  max = empty ? box.max : glm::max(max, box.max);
+  empty = false;
+}
+
+DrawnBounds DrawnBounds::OfMesh(const MeshRenderer& renderer, const SceneObject& object) {
+  // The renderer's placement relative to the object, built from the local steps between
+  // them rather than by undoing the object's own placement, which a zero scale cannot undo.
+  Mat4 m(1.0f);
+  for (const SceneObject* o = &renderer.object(); o && o != &object; o = o->parent())
+    m = o->transform().LocalMatrix() * m;
+  const Vec3 half = HalfSize(renderer.mesh);
+  DrawnBounds b;
+  for (const Vec3& c : Corners(-half, half)) {
+    const Vec3 p = Vec3(m * Vec4(c, 1));
+    if (!Finite(p)) continue;
+    b.min = b.empty ? p : glm::min(b.min, p);
+    b.max = b.empty ? p : glm::max(b.max, p);
+    b.empty = false;
+  }
+  return b;
+}
+
 DrawnBounds DrawnBounds::Of(const SceneObject& object) {
   DrawnBounds b;
-  for (const MeshRenderer* r : object.GetComponentsInChildren<MeshRenderer>(false)) {
-    if (!r->enabled()) continue;
-    // The renderer's placement relative to the object, built from the local steps between
-    // them rather than by undoing the object's own placement, which a zero scale cannot undo.
-    Mat4 m(1.0f);
-    for (const SceneObject* o = &r->object(); o && o != &object; o = o->parent())
-      m = o->transform().LocalMatrix() * m;
-    const Vec3 half = HalfSize(r->mesh);
-    for (const Vec3& c : Corners(-half, half)) {
-      const Vec3 p = Vec3(m * Vec4(c, 1));
-      if (!Finite(p)) continue;
-      b.min = b.empty ? p : glm::min(b.min, p);
-      b.max = b.empty ? p : glm::max(b.max, p);
-      b.empty = false;
+  for (const MeshRenderer* r : object.GetComponentsInChildren<MeshRenderer>(false))
+    if (r->enabled()) b.Add(OfMesh(*r, object));
+  return b;
+}
+
+DrawnBounds DrawnBoundsCache::Of(const SceneObject& object) {
+  // The meshes that count change only with the scene's make-up (objects and renderers
+  // switched, added, destroyed), which the engine counts.
+  const Engine* engine = object.engine();
+  const std::uint64_t changes = engine ? engine->sceneChanges() : 0;
+  if (!listed_ || !engine || object_ != &object || sceneChanges_ != changes) {
+    meshes_.clear();
+    for (const MeshRenderer* r : object.GetComponentsInChildren<MeshRenderer>(false)) {
+      if (!r->enabled()) continue;
+      Mesh& m = meshes_.emplace_back();
+      m.renderer = r;
+      for (const SceneObject* o = &r->object(); o && o != &object; o = o->parent())
+        m.chain.push_back(&o->transform());
     }
+    object_ = &object;
+    sceneChanges_ = changes;
+    listed_ = true;
+  }
+  DrawnBounds b;
+  std::vector<std::uint64_t> makings;
+  for (Mesh& m : meshes_) {
+    makings.clear();
+    for (const Transform* t : m.chain) makings.push_back(t->localMaking());
+    if (makings != m.makings || m.shape != static_cast<int>(m.renderer->mesh)) {
+      m.box = DrawnBounds::OfMesh(*m.renderer, object);
+      m.makings = makings;
+      m.shape = static_cast<int>(m.renderer->mesh);
+    }
+    b.Add(m.box);
   }
   return b;
 }

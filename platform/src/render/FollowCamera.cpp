@@ -46,9 +46,9 @@ bool Within(const SceneObject* object, const SceneObject& tree) {
   return false;
 }
 
-// Whether a joint of `a`'s (or of an object below it) holds it to a body of `b`'s.
-bool Joined(const SceneObject& a, const SceneObject& b) {
-  for (const ConfigurableJoint* j : a.GetComponentsInChildren<ConfigurableJoint>(false))
+// Whether one of the joints (those of `a` and below it) holds `a` to a body of `b`'s.
+bool Joined(const std::vector<const ConfigurableJoint*>& joints, const SceneObject& b) {
+  for (const ConfigurableJoint* j : joints)
     if (j->enabled() && j->connectedBody && Within(&j->connectedBody->object(), b)) return true;
   return false;
 }
@@ -66,6 +66,19 @@ float LerpDegrees(float from, float to, float t) {
 }
 
 }  // namespace
+
+const std::vector<const ConfigurableJoint*>& FollowCamera::Joints::Of(const SceneObject& o) {
+  const Engine* engine = o.engine();
+  const std::uint64_t changes = engine ? engine->sceneChanges() : 0;
+  if (!listed || !engine || object != &o || sceneChanges != changes) {
+    list.clear();
+    for (const ConfigurableJoint* j : o.GetComponentsInChildren<ConfigurableJoint>(false)) list.push_back(j);
+    object = &o;
+    sceneChanges = changes;
+    listed = true;
+  }
+  return list;
+}
 
 void FollowCamera::Fields(FieldTable<FollowCamera>& t) {
   t.Field("target", &FollowCamera::target)
@@ -128,7 +141,8 @@ void FollowCamera::Snap() {
 float FollowCamera::alsoFrameWeight() const {
   if (!target || !alsoFrame || alsoFrame == &transform() || !alsoFrame->object().activeInHierarchy())
     return 0;
-  if (Joined(alsoFrame->object(), target->object()) || Joined(target->object(), alsoFrame->object()))
+  if (Joined(alsoJoints_.Of(alsoFrame->object()), target->object()) ||
+      Joined(targetJoints_.Of(target->object()), alsoFrame->object()))
     return 1;
   const float d = glm::distance(target->position(), alsoFrame->position());
   const float fadedBy = alsoFrameReach * kFadeOut;
@@ -178,9 +192,9 @@ FollowCamera::Framing FollowCamera::WantedFraming(const View& view, float weight
 
   if (weight > 0) {
     CameraFraming rig = alone;
-    for (const Vec3& c : DrawnBounds::Of(target->object()).WorldCorners(*target)) rig.Keep(c, kNearestAhead);
+    for (const Vec3& c : targetBounds_.Of(target->object()).WorldCorners(*target)) rig.Keep(c, kNearestAhead);
     const Vec3 ahead = alsoMotion_.velocity * lookAhead;
-    for (const Vec3& c : DrawnBounds::Of(alsoFrame->object()).WorldCorners(*alsoFrame)) {
+    for (const Vec3& c : alsoBounds_.Of(alsoFrame->object()).WorldCorners(*alsoFrame)) {
       rig.Keep(c, kNearestAhead);
       if (lookAhead > 0) rig.Keep(c + ahead, kNearestAhead);
     }

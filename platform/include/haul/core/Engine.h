@@ -94,6 +94,12 @@ class Engine {
 
   // The frame.
   void RunFrame(float frameSeconds, const InputSnapshot& input);
+  // Starts the behaviours of a scene just loaded now, before its first frame, exactly as that
+  // frame would start them (a window run does it on the thread that loads the scene, so the
+  // pictures laid out in Start can be decoded there too). Only when nothing could come
+  // before the Starts in that frame: no scene change asked for, no web request or opened
+  // link under way. False when it left them to the frame.
+  bool StartBeforeFirstFrame();
   const Time& time() const { return time_; }
   void SetTimeScale(float scale);
   const InputSnapshot& input() const { return input_; }
@@ -148,6 +154,9 @@ class Engine {
   void BehaviourAdded(SceneObject& object, Behaviour& behaviour);
   void BehaviourEnabledChanged(Behaviour& behaviour);
   bool InScene(const SceneObject& object) const;
+  // Counts the changes systems hear of through SceneChanged: what was worked out from the
+  // scene's make-up holds while this stays the same.
+  std::uint64_t sceneChanges() const { return sceneChanges_; }
 
  private:
   enum class Pass { FixedUpdate, Update, LateUpdate, OnGUI };
@@ -193,6 +202,7 @@ class Engine {
   double accumulator_ = 0;
   InputSnapshot input_;
   bool quitRequested_ = false;
+  std::uint64_t sceneChanges_ = 0;
   std::vector<UrlRecord> urls_;
   std::unique_ptr<UrlOpener> urlOpener_;
   UrlPolicy urlPolicy_;

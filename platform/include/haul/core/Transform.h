@@ -41,6 +41,9 @@ class Transform {
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
 
   void CopyLocalFrom(const Transform& other);
+  // A number that stays the same exactly as long as the local values do, bit for bit: what
+  // was worked out from them holds while it does.
+  std::uint64_t localMaking() const;
 
  private:
   // The matrices are kept with what they were made from and made again only when that

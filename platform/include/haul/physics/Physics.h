@@ -16,6 +16,9 @@ class Physics {
   // `layerMask`; false when none, or when the engine has no physics world.
   static bool Raycast(const Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                       bool includeTriggers = false, std::uint32_t layerMask = kAllLayers);
+  // The same past the colliders of one body: a body's own parts looking for the ground.
+  static bool RaycastPast(const Engine& engine, const RigidBody* ignoring, Vec3 origin, Vec3 direction,
+                          float maxDistance, RaycastHit& hit);
 };
 
 }  // namespace haul

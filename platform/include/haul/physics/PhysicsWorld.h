@@ -35,11 +35,12 @@ class PhysicsWorld : public EngineSystem {
   Vec3 gravity() const;
   void SetGravity(Vec3 metresPerSecondSquared);
 
-  // The nearest collider along the ray, triggers only when asked, and only colliders on the
-  // layers of `layerMask` (bit n for layer n); the world as of the last step.
+  // The nearest collider along the ray, triggers only when asked, only colliders on the
+  // layers of `layerMask` (bit n for layer n), none of `ignoring`'s colliders; the world as of
+  // the last step.
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = false,
-               std::uint32_t layerMask = kAllLayers);
+               std::uint32_t layerMask = kAllLayers, const RigidBody* ignoring = nullptr);
 
   // A fingerprint of every body's pose and velocities, for determinism checks.
   std::uint64_t StateHash() const;

@@ -8,6 +8,8 @@
 
 namespace haul {
 
+class RigidBody;
+
 // A wheel of the body the object belongs to: a ray from `center` down the object's −up finds
 // the ground within suspensionDistance + radius; a spring and damper carry the load; the
 // wheel spins from motor and brake torque against the tyre's grip, which pushes the body.
@@ -36,6 +38,8 @@ class WheelCollider : public PhysicsComponentOf<WheelCollider, PhysicsComponent>
   bool GetGroundHit(WheelHit& hit) const;
   // Where the wheel is drawn: its centre on the suspension, turned by steering and spin.
   void GetWorldPose(Vec3& position, Quat& rotation) const;
+  // The body this wheel carries, as of the last physics step; null until one has seen it.
+  RigidBody* attachedRigidbody() const { return attached_; }
 
   // Slips of a tyre whose surface moves at `surfaceSpeed` (spin × radius, m/s) over ground
   // passing at `forwardSpeed` and `sidewaysSpeed` (m/s, the tyre's velocity over the ground
@@ -46,6 +50,7 @@ class WheelCollider : public PhysicsComponentOf<WheelCollider, PhysicsComponent>
 
  private:
   friend class PhysicsAccess;
+  RigidBody* attached_ = nullptr;
   float spin_ = 0;         // rad/s
   float spinAngle_ = 0;    // rad, for drawing
   float compression_ = 0;  // metres

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "haul/core/Math.h"
 
 namespace haul {
 
+class MeshRenderer;
 class SceneObject;
 class Transform;
 
@@ -20,6 +23,34 @@ struct DrawnBounds {
   static DrawnBounds Of(const SceneObject& object);
   // The box's corners where `placed` puts them in the world.
   std::array<Vec3, 8> WorldCorners(const Transform& placed) const;
+
+ private:
+  friend class DrawnBoundsCache;
+  // Takes one mesh's box in, the boxes in the order Of goes through the meshes.
+  void Add(const DrawnBounds& box);
+  static DrawnBounds OfMesh(const MeshRenderer& renderer, const SceneObject& object);
+};
+
+// The box of one object asked for over and over (every frame, by a camera): only what
+// changed is worked out again, the list of meshes after the scene's make-up changed, a mesh's
+// own box after a transform between it and the object moved. The same as DrawnBounds::Of,
+// to the bit.
+class DrawnBoundsCache {
+ public:
+  DrawnBounds Of(const SceneObject& object);
+
+ private:
+  struct Mesh {
+    const MeshRenderer* renderer = nullptr;
+    int shape = -1;
+    std::vector<const Transform*> chain;  // from the mesh's object up to below the object
+    std::vector<std::uint64_t> makings;   // their local values' makings the box was made from
+    DrawnBounds box;
+  };
+  const SceneObject* object_ = nullptr;
+  std::uint64_t sceneChanges_ = 0;
+  bool listed_ = false;
+  std::vector<Mesh> meshes_;
 };
 
 }  // namespace haul

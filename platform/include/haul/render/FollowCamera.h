@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "haul/core/Behaviour.h"
 #include "haul/core/Transform.h"
+#include "haul/render/DrawnBounds.h"
 #include "haul/scene/FieldTable.h"
 
 namespace haul {
+
+class ConfigurableJoint;
 
 // Keeps its object (a camera) behind a target at a follow distance and a height above it,
 // looking at the target. Height and heading ease towards the target's rather than snapping,
@@ -74,6 +80,19 @@ class FollowCamera : public BehaviourOf<FollowCamera> {
   float eyeY_ = 0;  // the eye's height before framing, eased as `height` asks
   Motion targetMotion_, alsoMotion_;
   Framing framing_;
+
+  // What the framing asks every frame, kept between frames. It is keyed to the objects
+  // and the scene's make-up, so a copy of the camera may start with it.
+  struct Joints {
+    const SceneObject* object = nullptr;
+    std::uint64_t sceneChanges = 0;
+    bool listed = false;
+    std::vector<const ConfigurableJoint*> list;
+    // The enabled or disabled joints below an active `o`, listed again when the scene changed.
+    const std::vector<const ConfigurableJoint*>& Of(const SceneObject& o);
+  };
+  mutable DrawnBoundsCache targetBounds_, alsoBounds_;
+  mutable Joints targetJoints_, alsoJoints_;
 };
 
 }  // namespace haul
