@@ -1,9 +1,11 @@
-// What a car's skid marks cost a drawn frame: 2000 marks, as four wheels skidding for 10 s
-// lay them (one "Mark" object per wheel per physics step, each with a small strip of its own,
-// all in one material), over a lit ground with shadows, in a real 1280x720 window. The marks
-// are drawn each on its own, or batched; with churn, every physics step lays four new marks
-// and the oldest four go (destroyAfter), so the batch changes every frame. The figures to
-// compare are the frame's time with the marks against the same frame without them:
+// What a car's skid marks cost a drawn frame: four wheels skidding for 10 s lay one "Mark"
+// object per wheel per physics step, each with a small strip of its own in the car kit's
+// unlit see-through material, and each goes after 5 s (destroyAfter), so 1000 are on the
+// ground at once; the 2000 case keeps them 10 s, twice the load. Over a lit ground with
+// shadows, in a real 1280x720 window. The marks are drawn each on its own, or batched; with
+// churn, every physics step lays four new marks and the oldest four go, so the batch changes
+// every frame. The figures to compare are the frame's time with the marks against the same
+// frame without them:
 //   drawMs      the renderer's passes and the swap, wall clock (a software GL draws in the swap)
 //   drawCpuMs   the renderer's passes on the game's thread
 //   frameCpuMs  the whole frame on the game's thread, the engine's passes over the marks included
@@ -33,11 +35,9 @@ namespace {
 using namespace haul;
 
 constexpr int kWheels = 4;
-constexpr int kMarks = 2000;
-constexpr float kStep = 0.02f;                     // seconds, the physics step
-constexpr float kLife = kMarks / kWheels * kStep;  // seconds: so that 2000 live at once
-constexpr float kRadius = 14;                      // metres: the drift circle the car's centre follows
-constexpr float kSpeed = 9;                        // metres per second
+constexpr float kStep = 0.02f;  // seconds, the physics step
+constexpr float kRadius = 14;   // metres: the drift circle the car's centre follows
+constexpr float kSpeed = 9;     // metres per second
 
 // Lays the marks of a car drifting round a circle, four wheels at its corners, as the car
 // kit's skid behaviour does: each new mark joins the wheel's last edge to the next.
@@ -69,16 +69,17 @@ class Skidder : public BehaviourOf<Skidder> {
                                      : std::vector<Vec3>{plus, minus, minus, plus});
       mesh->SetTriangles({0, 1, 2, 2, 3, 0});
       mesh->SetUVs({Vec2(1, 0), Vec2(0, 0), Vec2(0, 1), Vec2(1, 1)});
-      auto* life = o->AddComponent<destroyAfter>();
-      life->destroyTime = kLife;
-      life->timer = age;
+      auto* end = o->AddComponent<destroyAfter>();
+      end->destroyTime = life;
+      end->timer = age;
       last = Edge{minus, plus, true};
     }
     travelled_ += kSpeed * kStep;
   }
 
   Material material;
-  float age = 0;  // seconds a new set of marks has already lived (for laying the backlog)
+  float life = 5;  // seconds a mark lives
+  float age = 0;   // seconds a new set of marks has already lived (for laying the backlog)
 
  private:
   struct Edge {
@@ -119,6 +120,7 @@ void BuildTrack(Engine& e) {
 }
 
 // range(0): 0 no marks, 1 marks each drawn alone, 2 marks batched. range(1): 1 churn.
+// range(2): marks on the ground at once.
 void BM_SkidMarks(benchmark::State& state) {
   if (!bench::HasDisplay()) {
     state.SkipWithError(bench::kNoDisplay);
@@ -131,14 +133,18 @@ void BM_SkidMarks(benchmark::State& state) {
   }
   const int marks = static_cast<int>(state.range(0));
   const bool churn = state.range(1) != 0;
+  const auto count = static_cast<int>(state.range(2));
   w.renderer().SetMeshBatching(marks == 2);
   BuildTrack(w.engine());
   auto* skidder = w.engine().CreateObject("Car")->AddComponent<Skidder>();
-  skidder->material.color = Color{0.06f, 0.06f, 0.07f, 0.75f};
+  // The car kit's skid material.
+  skidder->material.color = Color{0.06f, 0.06f, 0.07f, 0.55f};
+  skidder->material.unlit = true;
+  skidder->life = static_cast<float>(count / kWheels) * kStep;
   if (marks > 0) {
     // The backlog: the oldest marks first, each set a step younger than the one before.
-    for (int i = 0; i < kMarks / kWheels; ++i) {
-      skidder->age = kLife - kStep * static_cast<float>(i + 1);
+    for (int i = 0; i < count / kWheels; ++i) {
+      skidder->age = skidder->life - kStep * static_cast<float>(i + 1);
       skidder->LayStep();
     }
     skidder->age = 0;
@@ -172,12 +178,14 @@ void BM_SkidMarks(benchmark::State& state) {
   state.SetLabel(w.window().rendererName());
 }
 BENCHMARK(BM_SkidMarks)
-    ->ArgNames({"marks", "churn"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({1, 1})
-    ->Args({2, 1})
+    ->ArgNames({"marks", "churn", "live"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 1000})
+    ->Args({2, 0, 1000})
+    ->Args({1, 1, 1000})
+    ->Args({2, 1, 1000})
+    ->Args({1, 1, 2000})
+    ->Args({2, 1, 2000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -438,6 +439,45 @@ TEST(WorldDrawing, SmallRunTimeMeshesThatLookAlikeAreDrawnTogetherAsEachWasAlone
   }
   EXPECT_LE(rebuilds, 2);
   compare("skidding on", 3);
+}
+
+// The renderer keeps what it found to draw from one frame to the next while the scene stays
+// as it is; whatever changes what is drawn (a component turned off or on, an object hidden or
+// shown, one made or destroyed) shows in the next frame.
+TEST(WorldDrawing, WhatIsDrawnFollowsTheScenesChangesFromFrameToFrame) {
+  HAUL_TEST_NEEDS_DISPLAY(1280, 720);
+  Drawn d("marks");
+  ASSERT_TRUE(d.ok());
+  Engine& engine = d.world().engine();
+  Marks marks(engine);
+  marks.Lay(Vec3(-1.5f, 0, -6), 10, false);
+  d.renderer().SetMeshBatching(false);
+  const Renderer::Stats& stats = d.renderer().stats();
+  ASSERT_TRUE(d.Frame(1));
+  const int all = stats.drawCalls;
+  std::vector<SceneObject*> laid;
+  for (const auto& root : engine.roots())
+    if (root->name() == "Mark") laid.push_back(root.get());
+  ASSERT_EQ(laid.size(), 10u);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int calls;  // drawn after it, against all ten
+  };
+  const std::vector<Step> steps = {
+      {"mesh off", [&] { laid[1]->GetComponent<RuntimeMesh>()->SetEnabled(false); }, -1},
+      {"object hidden", [&] { laid[2]->SetActive(false); }, -2},
+      {"the same again", [] {}, -2},
+      {"mesh on", [&] { laid[1]->GetComponent<RuntimeMesh>()->SetEnabled(true); }, -1},
+      {"object shown", [&] { laid[2]->SetActive(true); }, 0},
+      {"one made", [&] { marks.Add(Vec3(1.5f, 0, 6), false); }, 1},
+      {"one destroyed", [&] { engine.Destroy(laid[4]); }, 0},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    ASSERT_TRUE(d.Frame(1));
+    EXPECT_EQ(stats.drawCalls - all, s.calls) << s.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "haul/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "haul/scene/Quoted.h"
 #include "haul/web/HeadlessUrlOpener.h"
@@ -229,7 +228,11 @@ void Engine::FlushDestroyed() {
         gone[&g.transform_] = nullptr;
         for (const auto& b : g.behaviours_) gone[b.get()] = nullptr;
       });
-    for (Behaviour* b : live_) builder_.RemapReferences(*b, gone);
+    for (Behaviour* b : live_) {
+      // Most classes have no reference fields: ask once, not at every destruction.
+      if (b->referenceFields_ < 0) b->referenceFields_ = builder_.HasReferences(*b) ? 1 : 0;
+      if (b->referenceFields_ != 0) builder_.RemapReferences(*b, gone);
+    }
   }
 }
 
@@ -268,12 +271,12 @@ std::unique_ptr<SceneObject> Engine::RemoveNow(SceneObject& object) {
 }
 
 void Engine::Unregister(SceneObject& object) {
-  std::unordered_set<const Behaviour*> gone;
   ForEachInTree(object, [&](SceneObject& o) {
     o.inScene_ = false;
-    for (auto& b : o.behaviours_) gone.insert(b.get());
+    for (auto& b : o.behaviours_) b->inEngine_ = false;
   });
-  const auto isGone = [&](const Behaviour* b) { return gone.count(b) != 0; };
+  // A flag rather than a set of the gone: objects come and go every frame among thousands.
+  const auto isGone = [](const Behaviour* b) { return !b->inEngine_; };
   std::erase_if(live_, isGone);
   std::erase_if(unstarted_, isGone);
   std::erase_if(ticking_, isGone);
@@ -281,6 +284,7 @@ void Engine::Unregister(SceneObject& object) {
 
 void Engine::Take(Behaviour& behaviour) {
   live_.push_back(&behaviour);
+  behaviour.inEngine_ = true;
   behaviour.passes_ = behaviour.FramePasses();
   if (!behaviour.started_) unstarted_.push_back(&behaviour);
   if (behaviour.passes_ != 0) ticking_.push_back(&behaviour);

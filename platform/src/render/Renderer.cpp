@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "GuiPainter.h"
@@ -83,7 +85,8 @@ struct Renderer::Impl {
   ShadowMap shadowMap;
   Environment defaultEnvironment;
 
-  // What the frame shows, gathered once per frame in scene order.
+  // What the frame shows, in scene order, gathered again when the scene's make-up changed;
+  // the cameras by depth, every frame.
   std::vector<const Camera*> cameras;
   std::vector<const MeshRenderer*> meshes;
   std::vector<const RuntimeMesh*> runtimeMeshes;
@@ -95,6 +98,25 @@ struct Renderer::Impl {
   const Environment* environment = nullptr;
 
   void Gather();
+  void GatherScene();
+  enum class Kind : std::uint8_t {
+    Other,
+    Mesh,
+    ScreenPicture,
+    UiImage,
+    ScreenText,
+    RuntimeMesh,
+    Emitter,
+    WorldText,
+    Camera,
+    Light,
+    Environment
+  };
+  Kind KindOf(const std::type_info& t);
+  std::unordered_map<const std::type_info*, Kind> kinds;
+  std::vector<const Camera*> sceneCameras;  // in scene order
+  std::uint64_t gatheredAt = 0;             // the engine's count of scene changes when last gathered
+  bool gathered = false;
   void Visit(const SceneObject& o);
   WorldLighting Lighting() const;
   const Camera* ShadowCamera() const;
@@ -112,39 +134,94 @@ struct Renderer::Impl {
   double shownAt = 0;  // unscaled seconds
 };
 
+Renderer::Impl::Kind Renderer::Impl::KindOf(const std::type_info& t) {
+  // type_info's == may compare names character by character, and a level has thousands of
+  // behaviours to sort every time its make-up changes: each class is asked once.
+  if (const auto it = kinds.find(&t); it != kinds.end()) return it->second;
+  Kind k = Kind::Other;
+  if (t == typeid(MeshRenderer))
+    k = Kind::Mesh;
+  else if (t == typeid(ScreenPicture))
+    k = Kind::ScreenPicture;
+  else if (t == typeid(UiImage))
+    k = Kind::UiImage;
+  else if (t == typeid(ScreenText))
+    k = Kind::ScreenText;
+  else if (t == typeid(RuntimeMesh))
+    k = Kind::RuntimeMesh;
+  else if (t == typeid(ParticleEmitter))
+    k = Kind::Emitter;
+  else if (t == typeid(WorldText))
+    k = Kind::WorldText;
+  else if (t == typeid(Camera))
+    k = Kind::Camera;
+  else if (t == typeid(Light))
+    k = Kind::Light;
+  else if (t == typeid(Environment))
+    k = Kind::Environment;
+  kinds.emplace(&t, k);
+  return k;
+}
+
 void Renderer::Impl::Visit(const SceneObject& o) {
   if (!o.activeSelf()) return;
   for (const auto& b : o.behaviours()) {
     if (!b->enabled()) continue;
     const Behaviour* p = b.get();
-    const std::type_info& t = typeid(*p);
-    if (t == typeid(MeshRenderer)) {
-      meshes.push_back(static_cast<const MeshRenderer*>(p));
-    } else if (t == typeid(ScreenPicture)) {
-      screenPictures.push_back(FlatPicture{static_cast<const ScreenPicture*>(p), nullptr});
-    } else if (t == typeid(UiImage)) {
-      screenPictures.push_back(FlatPicture{nullptr, static_cast<const UiImage*>(p)});
-    } else if (t == typeid(ScreenText)) {
-      screenTexts.push_back(static_cast<const ScreenText*>(p));
-    } else if (t == typeid(RuntimeMesh)) {
-      runtimeMeshes.push_back(static_cast<const RuntimeMesh*>(p));
-    } else if (t == typeid(ParticleEmitter)) {
-      emitters.push_back(static_cast<const ParticleEmitter*>(p));
-    } else if (t == typeid(WorldText)) {
-      worldTexts.push_back(static_cast<const WorldText*>(p));
-    } else if (t == typeid(Camera)) {
-      cameras.push_back(static_cast<const Camera*>(p));
-    } else if (t == typeid(Light)) {
-      if (!sun) sun = static_cast<const Light*>(p);
-    } else if (t == typeid(Environment)) {
-      if (!environment) environment = static_cast<const Environment*>(p);
+    switch (KindOf(typeid(*p))) {
+      case Kind::Mesh:
+        meshes.push_back(static_cast<const MeshRenderer*>(p));
+        break;
+      case Kind::ScreenPicture:
+        screenPictures.push_back(FlatPicture{static_cast<const ScreenPicture*>(p), nullptr});
+        break;
+      case Kind::UiImage:
+        screenPictures.push_back(FlatPicture{nullptr, static_cast<const UiImage*>(p)});
+        break;
+      case Kind::ScreenText:
+        screenTexts.push_back(static_cast<const ScreenText*>(p));
+        break;
+      case Kind::RuntimeMesh:
+        runtimeMeshes.push_back(static_cast<const RuntimeMesh*>(p));
+        break;
+      case Kind::Emitter:
+        emitters.push_back(static_cast<const ParticleEmitter*>(p));
+        break;
+      case Kind::WorldText:
+        worldTexts.push_back(static_cast<const WorldText*>(p));
+        break;
+      case Kind::Camera:
+        sceneCameras.push_back(static_cast<const Camera*>(p));
+        break;
+      case Kind::Light:
+        if (!sun) sun = static_cast<const Light*>(p);
+        break;
+      case Kind::Environment:
+        if (!environment) environment = static_cast<const Environment*>(p);
+        break;
+      case Kind::Other:
+        break;
     }
   }
   for (const auto& child : o.children()) Visit(*child);
 }
 
 void Renderer::Impl::Gather() {
-  cameras.clear();
+  // What is drawn changes only with the scene's make-up (objects, behaviours, their being
+  // active or enabled), so a level of thousands of objects is walked only when it changed.
+  // A camera's depth may change by itself.
+  const auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+  if (!gathered || gatheredAt != engine.sceneChanges()) {
+    gathered = true;
+    gatheredAt = engine.sceneChanges();
+    GatherScene();
+  }
+  cameras = sceneCameras;
+  std::stable_sort(cameras.begin(), cameras.end(), byDepth);
+}
+
+void Renderer::Impl::GatherScene() {
+  sceneCameras.clear();
   meshes.clear();
   runtimeMeshes.clear();
   worldTexts.clear();
@@ -154,8 +231,6 @@ void Renderer::Impl::Gather() {
   sun = nullptr;
   environment = nullptr;
   for (const auto& root : engine.roots()) Visit(*root);
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 WorldLighting Renderer::Impl::Lighting() const {
@@ -411,10 +486,12 @@ void Renderer::RequestRedraw() {
 }
 
 void Renderer::ObjectRemoved(SceneObject& object) {
+  impl_->gathered = false;
   for (const auto& b : object.behaviours()) impl_->world.Forget(b.get());
 }
 
 void Renderer::SceneUnloaded() {
+  impl_->gathered = false;
   impl_->world.ForgetAll();
 }
 

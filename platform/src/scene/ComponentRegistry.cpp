@@ -1,5 +1,6 @@
 #include "haul/scene/ComponentRegistry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +51,12 @@ void ComponentRegistry::RemapReferences(Behaviour& copy, const ReferenceMap& map
   if (!e) return;
   for (const auto& f : e->fields)
     if (f.remap) f.remap(copy, map);
+}
+
+bool ComponentRegistry::HasReferences(const Behaviour& behaviour) const {
+  const Entry* e = Find(behaviour);
+  return e &&
+         std::any_of(e->fields.begin(), e->fields.end(), [](const auto& f) { return f.remap != nullptr; });
 }
 
 std::vector<ComponentRegistry::Reference> ComponentRegistry::References(const Behaviour& behaviour) const {

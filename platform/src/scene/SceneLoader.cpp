@@ -533,4 +533,8 @@ void SceneLoader::RemapReferences(Behaviour& copy, const ReferenceMap& map) {
   registry_.RemapReferences(copy, map);
 }
 
+bool SceneLoader::HasReferences(const Behaviour& behaviour) {
+  return registry_.HasReferences(behaviour);
+}
+
 }  // namespace haul

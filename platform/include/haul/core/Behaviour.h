@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,7 +118,9 @@ class Behaviour {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyed_ = false;
-  unsigned passes_ = kEveryPass;  // FramePasses(), asked once when the engine takes it
+  bool inEngine_ = false;             // on the engine's lists
+  std::int8_t referenceFields_ = -1;  // whether its class has reference fields; -1 not asked yet
+  unsigned passes_ = kEveryPass;      // FramePasses(), asked once when the engine takes it
   std::string typeName_;
 };
 

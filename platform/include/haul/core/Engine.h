@@ -30,6 +30,8 @@ class SceneBuilder {
                      std::vector<std::unique_ptr<SceneObject>>& roots) = 0;
   // Points reference fields of copied behaviours at the copies of what they referred to.
   virtual void RemapReferences(Behaviour& copy, const ReferenceMap& map) = 0;
+  // Whether the behaviour's class has reference fields for RemapReferences to change.
+  virtual bool HasReferences(const Behaviour& /*behaviour*/) { return true; }
 };
 
 // A part of the platform that joins the frame: physics steps, drawing, cleanup of the

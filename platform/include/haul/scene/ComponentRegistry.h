@@ -45,6 +45,7 @@ class ComponentRegistry {
   // A new behaviour of that class, with its defaults, or null for an unknown name.
   std::unique_ptr<Behaviour> Create(std::string_view name) const;
   void RemapReferences(Behaviour& copy, const ReferenceMap& map) const;
+  bool HasReferences(const Behaviour& behaviour) const;
 
   // Every reference field of a behaviour's class in the order of its field table, and
   // whether the behaviour's member points at something; empty for a class not registered.

@@ -43,6 +43,7 @@ class SceneLoader : public SceneBuilder {
   bool Build(const std::string& name, Engine& engine,
              std::vector<std::unique_ptr<SceneObject>>& roots) override;
   void RemapReferences(Behaviour& copy, const ReferenceMap& map) override;
+  bool HasReferences(const Behaviour& behaviour) override;
 
   // Builds a scene from text standing for the file `file` (tests feed broken files this way).
   bool BuildFromText(std::string_view text, const std::string& file, Engine& engine,
