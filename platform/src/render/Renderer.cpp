@@ -20,6 +20,7 @@
 #include "SpriteBatch.h"
 #include "TextCache.h"
 #include "WorldDrawer.h"
+#include "WorldSignature.h"
 #include "haul/core/Transform.h"
 #include "haul/render/Camera.h"
 #include "haul/render/Environment.h"
@@ -127,12 +128,39 @@ struct Renderer::Impl {
   Vec2 Layout() const;
   float Scale(Vec2 layout) const;
 
-  // The flat frame on the screen, for leaving an unchanged one there.
+  // The frame on the screen, for leaving an unchanged one there.
   bool shown = false;
   bool redraw = false;
   std::uint64_t shownSignature = 0;
-  double shownAt = 0;  // unscaled seconds
+  double shownAt = 0;            // unscaled seconds
+  bool shownWorldKnown = false;  // the frame on the screen has a world, of this signature
+  std::uint64_t shownWorld = 0;
+  std::uint64_t frameWorld = 0;  // this frame's world
+  bool worldPending = false;     // this frame's world is the one on the screen and not drawn yet
+  std::uint64_t WorldNow(int width, int height) const;
+  // Draws the world left undrawn in Draw, when the frame is drawn after all.
+  void DrawPendingWorld(int width, int height);
 };
+
+std::uint64_t Renderer::Impl::WorldNow(int width, int height) const {
+  return WorldSignature::Of(
+      WorldSignature::Scene{cameras, meshes, runtimeMeshes, worldTexts, emitters, sun, environment},
+      gatheredAt, width, height);
+}
+
+void Renderer::Impl::DrawPendingWorld(int width, int height) {
+  worldPending = false;
+  // The GUI pass may have changed the scene's make-up since Draw gathered it.
+  if (!gathered || gatheredAt != engine.sceneChanges()) {
+    Gather();
+    frameWorld = WorldNow(width, height);
+  }
+  if (cameras.empty()) {
+    ClearWindow();
+    return;
+  }
+  DrawWorld(width, height);
+}
 
 Renderer::Impl::Kind Renderer::Impl::KindOf(const std::type_info& t) {
   // type_info's == may compare names character by character, and a level has thousands of
@@ -417,8 +445,17 @@ void Renderer::Draw() {
   m.lines.ResetCounters();
   stats_ = Stats{};
   const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
-  // The world is drawn now; the flat layer only gathered, and drawn with the GUI's.
-  if (!m.cameras.empty()) m.DrawWorld(width, height);
+  // The world is drawn now, unless it is the one on the screen: then it waits for the flat
+  // layer, and a 3D menu that holds still costs next to nothing too. The flat layer is only
+  // gathered, and drawn with the GUI's.
+  m.worldPending = false;
+  if (!m.cameras.empty()) {
+    m.frameWorld = m.WorldNow(width, height);
+    if (m.shown && m.shownWorldKnown && m.frameWorld == m.shownWorld && !m.lineSource)
+      m.worldPending = true;
+    else
+      m.DrawWorld(width, height);
+  }
   const Vec2 layout = m.Layout();
   m.batch.Begin(layout.x, layout.y, width, height);
   m.screen.Draw(m.screenPictures, m.screenTexts, layout, m.Scale(layout));
@@ -443,11 +480,18 @@ void Renderer::DrawGui() {
                                   (m.texts.changes() * 0xC2B2AE3D27D4EB4Full);
   const double now = m.engine.time().unscaledTime;
   const bool damaged = m.window.TakeDamage();
-  drawn_ = !m.cameras.empty() || damaged || m.redraw || !m.shown || signature != m.shownSignature ||
+  const bool worldDrawn = !m.cameras.empty() && !m.worldPending;
+  drawn_ = worldDrawn || damaged || m.redraw || !m.shown || signature != m.shownSignature ||
            now - m.shownAt >= kRefreshSeconds || now < m.shownAt;
   if (drawn_) {
-    if (m.cameras.empty()) m.ClearWindow();
+    const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
+    if (m.worldPending)
+      m.DrawPendingWorld(width, height);
+    else if (m.cameras.empty())
+      m.ClearWindow();
     m.batch.Submit();
+    m.shownWorldKnown = !m.cameras.empty();
+    m.shownWorld = m.frameWorld;
     m.shown = true;
     m.redraw = false;
     m.shownSignature = signature;
@@ -455,15 +499,24 @@ void Renderer::DrawGui() {
     stats_.drawCalls =
         m.world.drawCalls() + m.particles.drawCalls() + m.lines.drawCalls() + m.batch.drawCalls();
   }
-  m.pictures.EndFrame();
-  m.texts.EndFrame();
+  // A world left undrawn asks for none of its textures, yet shows them all: they age only
+  // while frames are drawn, or the slogan on the truck would be let go and drawn again.
+  if (!m.worldPending) {
+    m.pictures.EndFrame();
+    m.texts.EndFrame();
+  }
 }
 
 void Renderer::Redraw() {
   Impl& m = *impl_;
   if (drawn_) return;
-  // Only a flat frame is ever left undrawn, and its quads are still gathered.
-  m.ClearWindow();
+  // A frame is left undrawn only when it is the one on the screen; its quads are still
+  // gathered.
+  const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
+  if (m.worldPending)
+    m.DrawPendingWorld(width, height);
+  else
+    m.ClearWindow();
   m.batch.Submit();
   drawn_ = true;
 }

@@ -22,10 +22,11 @@ namespace haul {
 // over them.
 // DrawGui: the commands of the GUI pass that just ran.
 //
-// A frame without cameras whose flat layer is the same as the frame on the screen is not
-// drawn at all (frameDrawn() is false; the caller then skips the swap), so an idle menu costs
-// next to nothing. It is still drawn at least every kRefreshSeconds, after the window was
-// uncovered or resized, and after RequestRedraw.
+// A frame that is the same as the frame on the screen is not drawn at all (frameDrawn() is
+// false; the caller then skips the swap), so an idle menu costs next to nothing, flat or 3D:
+// the same flat layer and, with cameras, the same world (nothing drawn moved or changed, no
+// particles, no line source). It is still drawn at least every kRefreshSeconds, after the
+// window was uncovered or resized, and after RequestRedraw.
 //
 // The 2D layer is laid out in the engine's screen size (the input snapshot's) and stretched
 // over the whole drawable, so what is drawn is where hit tests look for it.
