@@ -84,9 +84,13 @@ class Drawn {
   Renderer& renderer() { return *renderer_; }
   TestWorld& world() { return world_; }
 
-  // Runs frames and reads the last one back.
+  // Runs frames, each drawn even when it matches the one before (these tests count what a
+  // frame draws), and reads the last one back.
   bool Frame(int frames = 2) {
-    world_.Run(frames);
+    for (int i = 0; i < frames; ++i) {
+      renderer_->RequestRedraw();
+      world_.Run(1);
+    }
     const auto png =
         std::filesystem::temp_directory_path() / ("haul-render-" + std::to_string(::getpid()) + ".png");
     std::string error;

@@ -10,16 +10,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "haul/input/InputState.h"
 #include "haul/input/SdlInput.h"
 #include "haul/render/Camera.h"
+#include "haul/render/Light.h"
+#include "haul/render/MeshRenderer.h"
+#include "haul/render/ParticleEmitter.h"
 #include "haul/render/PicturePreload.h"
 #include "haul/render/Renderer.h"
 #include "haul/render/ScreenPicture.h"
 #include "haul/render/ScreenText.h"
 #include "haul/render/Window.h"
+#include "haul/render/WorldText.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 #include "support/WrittenAssets.h"
@@ -207,7 +212,78 @@ TEST_F(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
   SceneObject* eye = world.engine().CreateObject("Eye");
   eye->AddComponent<Camera>();
   EXPECT_TRUE(step()) << "a world with a camera";
-  EXPECT_TRUE(step()) << "a world is drawn every frame";
+}
+
+// A 3D menu that holds still is left on the screen too, while anything drawn that moves or
+// changes has it drawn again; a flat change over a still world draws the world with it.
+TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
+  ASSERT_TRUE(Open(320, 240));
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 0, 1]}]},
+    {"name": "Sun", "rotation": [40, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Box", "position": [0, 0, 5], "scale": [2, 2, 0.2],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": [{"color": [1, 0, 0, 1], "unlit": true}]}]},
+    {"name": "Slogan", "position": [0, 1.5, 4], "components": [{"type": "WorldText", "text": "Slogan"}]},
+    {"name": "Smoke", "position": [3, 0, 5], "components": [{"type": "ParticleEmitter", "emitting": false}]},
+    {"name": "Label", "components": [{"type": "ScreenText", "text": "Menu", "fontSize": 20}]}
+  ]})"))
+      << world.loader().lastError();
+  world.input.screenWidth = window->drawableWidth();
+  world.input.screenHeight = window->drawableHeight();
+  const auto step = [&] {
+    world.Run(1);
+    const bool drawn = renderer->frameDrawn();
+    if (drawn) window->Swap();
+    return drawn;
+  };
+  const auto centreIsRed = [&] {
+    SDL_Surface* s = Shot("still-world");
+    if (!s) return false;
+    const Rgb c = PixelAt(s, 160, 120);
+    SDL_FreeSurface(s);
+    return c.r > 200 && c.g < 60 && c.b < 60;
+  };
+  EXPECT_TRUE(step()) << "the first frame";
+  step();  // the window may report itself exposed once it is mapped
+  EXPECT_FALSE(step()) << "nothing changed";
+  EXPECT_FALSE(step());
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the camera turned", [&] { world.Object("Eye").transform().localRotation = Quat(Vec3(0, 0.01f, 0)); }},
+      {"the view widened", [&] { world.Get<Camera>("Eye").fieldOfView = 50; }},
+      {"a mesh moved", [&] { world.Object("Box").transform().localPosition.x = 0.2f; }},
+      {"a colour changed", [&] { world.Get<MeshRenderer>("Box").material().color.g = 0.1f; }},
+      {"a world text changed", [&] { world.Get<WorldText>("Slogan").text = "Slogan!"; }},
+      {"the sun dimmed", [&] { world.Get<Light>("Sun").intensity = 0.8f; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(step()) << what;
+    EXPECT_FALSE(step()) << what << ", then nothing";
+  }
+
+  // Living particles move every frame.
+  world.Get<ParticleEmitter>("Smoke").Emit(5);
+  EXPECT_TRUE(step()) << "particles";
+  EXPECT_TRUE(step()) << "particles, a frame on";
+
+  // Once they are gone, a flat change over the still world draws the world as well.
+  world.Run(static_cast<int>(world.Get<ParticleEmitter>("Smoke").lifetime * 60) + 5);
+  EXPECT_FALSE(step());
+  world.Get<ScreenText>("Label").text = "Menu!";
+  world.Run(1);
+  ASSERT_TRUE(renderer->frameDrawn()) << "a text changed";
+  EXPECT_TRUE(centreIsRed()) << "the world under the changed text";
+  window->Swap();
+
+  // A still world left undrawn is drawn for a screenshot.
+  EXPECT_FALSE(step());
+  world.Run(1);
+  ASSERT_FALSE(renderer->frameDrawn());
+  renderer->Redraw();
+  ASSERT_TRUE(renderer->frameDrawn());
+  EXPECT_TRUE(centreIsRed()) << "the world drawn for a screenshot";
 }
 
 // The tuning view's lines show over the world, through what stands in front of them.

@@ -451,7 +451,7 @@ void Renderer::Draw() {
   m.worldPending = false;
   if (!m.cameras.empty()) {
     m.frameWorld = m.WorldNow(width, height);
-    if (m.shown && m.shownWorldKnown && m.frameWorld == m.shownWorld && !m.lineSource)
+    if (m.shown && m.shownWorldKnown && m.frameWorld == m.shownWorld && !m.lineSource && !m.redraw)
       m.worldPending = true;
     else
       m.DrawWorld(width, height);
@@ -462,9 +462,6 @@ void Renderer::Draw() {
 
   stats_.cameras = static_cast<int>(m.cameras.size());
   stats_.meshes = static_cast<int>(m.meshes.size() + m.runtimeMeshes.size());
-  for (const auto& b : m.world.batcher().batches()) stats_.batchedMeshes += static_cast<int>(b->members);
-  stats_.batchUpdates = m.world.batcher().updates();
-  stats_.batchRebuilds = m.world.batcher().rebuilds();
   for (const ParticleEmitter* e : m.emitters) stats_.particles += static_cast<int>(e->particles().size());
 }
 
@@ -490,7 +487,7 @@ void Renderer::DrawGui() {
     else if (m.cameras.empty())
       m.ClearWindow();
     m.batch.Submit();
-    m.shownWorldKnown = !m.cameras.empty();
+    m.shownWorldKnown = !m.cameras.empty() && !m.lineSource;  // lines are not in the signature
     m.shownWorld = m.frameWorld;
     m.shown = true;
     m.redraw = false;
@@ -498,6 +495,9 @@ void Renderer::DrawGui() {
     m.shownAt = now;
     stats_.drawCalls =
         m.world.drawCalls() + m.particles.drawCalls() + m.lines.drawCalls() + m.batch.drawCalls();
+    for (const auto& b : m.world.batcher().batches()) stats_.batchedMeshes += static_cast<int>(b->members);
+    stats_.batchUpdates = m.world.batcher().updates();
+    stats_.batchRebuilds = m.world.batcher().rebuilds();
   }
   // A world left undrawn asks for none of its textures, yet shows them all: they age only
   // while frames are drawn, or the slogan on the truck would be let go and drawn again.
@@ -532,6 +532,7 @@ void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source
 
 void Renderer::SetMeshBatching(bool on) {
   impl_->world.SetBatching(on);
+  impl_->redraw = true;
 }
 
 void Renderer::RequestRedraw() {
