@@ -284,6 +284,27 @@ TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
   renderer->Redraw();
   ASSERT_TRUE(renderer->frameDrawn());
   EXPECT_TRUE(centreIsRed()) << "the world drawn for a screenshot";
+  window->Swap();
+
+  // A drifting backdrop whose camera asks for 20 pictures a second gets every third frame,
+  // while a change of the flat layer shows at once.
+  world.Get<Camera>("Eye").framesPerSecond = 20;
+  float turn = 0;
+  const auto drift = [&] {
+    world.Object("Eye").transform().localRotation = Quat(Vec3(0, turn += 0.002f, 0));
+  };
+  int drawn = 0;
+  for (int i = 0; i < 30; ++i) {
+    drift();
+    drawn += step() ? 1 : 0;
+  }
+  EXPECT_GE(drawn, 9);
+  EXPECT_LE(drawn, 11);
+  drift();
+  EXPECT_TRUE(step()) << "the first frame after the backdrop's last";
+  drift();
+  world.Get<ScreenText>("Label").text = "Menu?";
+  EXPECT_TRUE(step()) << "a text changed over the drifting backdrop";
 }
 
 // The tuning view's lines show over the world, through what stands in front of them.

@@ -16,7 +16,8 @@ void Camera::Fields(FieldTable<Camera>& t) {
              {"color", static_cast<int>(CameraClear::Color)},
              {"depth", static_cast<int>(CameraClear::Depth)}})
       .Field("depth", &Camera::depth)
-      .Field("viewport", &Camera::viewport);
+      .Field("viewport", &Camera::viewport)
+      .Field("framesPerSecond", &Camera::framesPerSecond);
 }
 
 Mat4 Camera::ViewFromBasis(Vec3 position, Vec3 right, Vec3 up, Vec3 forward) {

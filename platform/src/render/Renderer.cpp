@@ -135,9 +135,12 @@ struct Renderer::Impl {
   double shownAt = 0;            // unscaled seconds
   bool shownWorldKnown = false;  // the frame on the screen has a world, of this signature
   std::uint64_t shownWorld = 0;
+  double shownWorldAt = 0;       // unscaled seconds
   std::uint64_t frameWorld = 0;  // this frame's world
   bool worldPending = false;     // this frame's world is the one on the screen and not drawn yet
   std::uint64_t WorldNow(int width, int height) const;
+  // The world on the screen is younger than its cameras' frame rate allows to replace.
+  bool Early() const;
   // Draws the world left undrawn in Draw, when the frame is drawn after all.
   void DrawPendingWorld(int width, int height);
 };
@@ -146,6 +149,17 @@ std::uint64_t Renderer::Impl::WorldNow(int width, int height) const {
   return WorldSignature::Of(
       WorldSignature::Scene{cameras, meshes, runtimeMeshes, worldTexts, emitters, sun, environment},
       gatheredAt, width, height);
+}
+
+bool Renderer::Impl::Early() const {
+  float rate = 0;
+  for (const Camera* c : cameras) {
+    if (c->framesPerSecond <= 0) return false;
+    rate = std::max(rate, c->framesPerSecond);
+  }
+  const double now = engine.time().unscaledTime;
+  // A little early counts as on time, or a rate that divides the game's would skip a frame.
+  return now >= shownWorldAt && now - shownWorldAt < 0.9 / static_cast<double>(rate);
 }
 
 void Renderer::Impl::DrawPendingWorld(int width, int height) {
@@ -451,7 +465,8 @@ void Renderer::Draw() {
   m.worldPending = false;
   if (!m.cameras.empty()) {
     m.frameWorld = m.WorldNow(width, height);
-    if (m.shown && m.shownWorldKnown && m.frameWorld == m.shownWorld && !m.lineSource && !m.redraw)
+    const bool still = m.frameWorld == m.shownWorld;
+    if (m.shown && m.shownWorldKnown && !m.lineSource && !m.redraw && (still || m.Early()))
       m.worldPending = true;
     else
       m.DrawWorld(width, height);
@@ -488,6 +503,7 @@ void Renderer::DrawGui() {
       m.ClearWindow();
     m.batch.Submit();
     m.shownWorldKnown = !m.cameras.empty() && !m.lineSource;  // lines are not in the signature
+    m.shownWorldAt = now;
     m.shownWorld = m.frameWorld;
     m.shown = true;
     m.redraw = false;

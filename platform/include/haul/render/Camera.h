@@ -25,6 +25,9 @@ class Camera : public BehaviourOf<Camera> {
   CameraClear clearFlags = CameraClear::Sky;
   std::int32_t depth = 0;     // lower draws first
   Rect viewport{0, 0, 1, 1};  // normalised screen rectangle from the bottom left
+  // At most this many world pictures a second (0: every frame), for a slowly drifting menu
+  // backdrop: a software GL pays for every one. The flat layer still shows at once.
+  float framesPerSecond = 0;
 
   static void Fields(FieldTable<Camera>& t);
 

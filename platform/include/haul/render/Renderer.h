@@ -26,7 +26,9 @@ namespace haul {
 // false; the caller then skips the swap), so an idle menu costs next to nothing, flat or 3D:
 // the same flat layer and, with cameras, the same world (nothing drawn moved or changed, no
 // particles, no line source). It is still drawn at least every kRefreshSeconds, after the
-// window was uncovered or resized, and after RequestRedraw.
+// window was uncovered or resized, and after RequestRedraw. A world whose cameras all ask for
+// fewer frames a second (Camera::framesPerSecond) keeps its last picture until it is due,
+// while the flat layer does not change.
 //
 // The 2D layer is laid out in the engine's screen size (the input snapshot's) and stretched
 // over the whole drawable, so what is drawn is where hit tests look for it.
