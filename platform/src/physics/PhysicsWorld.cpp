@@ -559,6 +559,8 @@ void PhysicsWorld::Impl::PushPoses() {
     BodyRec& b = *bp;
     if (!b.inWorld) continue;
     const Transform& t = b.object->transform();
+    const std::uint64_t making = t.worldMaking();
+    if (making == b.poseMaking) continue;
     const Vec3 pos = t.position();
     const Quat rot = t.rotation();
     const bool moved = pos != b.lastPos || rot != b.lastRot;
@@ -586,6 +588,8 @@ void PhysicsWorld::Impl::PushPoses() {
     }
     b.lastPos = pos;
     b.lastRot = rot;
+    // A pose that is not a number never equals itself and counts as moved every step.
+    b.poseMaking = glm::any(glm::isnan(pos)) || glm::any(glm::isnan(rot)) ? 0 : making;
   }
 }
 

@@ -58,6 +58,9 @@ struct BodyRec {
   // What was last given to or read from the simulation, to tell the game's changes apart.
   Vec3 lastPos{0, 0, 0};
   Quat lastRot{1, 0, 0, 0};
+  // The transform's world making when the pose above was taken (0: look again): thousands
+  // of fixed bodies never move, and their poses need not be worked out every step.
+  std::uint64_t poseMaking = 0;
   Vec3 com{0, 0, 0};
   Vec3 vel{0, 0, 0};
   Vec3 angVel{0, 0, 0};

@@ -93,13 +93,17 @@ DrawnBounds DrawnBoundsCache::Of(const SceneObject& object) {
     listed_ = true;
   }
   DrawnBounds b;
-  std::vector<std::uint64_t> makings;
   for (Mesh& m : meshes_) {
-    makings.clear();
-    for (const Transform* t : m.chain) makings.push_back(t->localMaking());
-    if (makings != m.makings || m.shape != static_cast<int>(m.renderer->mesh)) {
+    // Checked in place, each making kept as it is read: asked every frame for dozens of meshes.
+    bool same = m.makings.size() == m.chain.size() && m.shape == static_cast<int>(m.renderer->mesh);
+    m.makings.resize(m.chain.size());
+    for (std::size_t i = 0; i < m.chain.size(); ++i) {
+      const std::uint64_t making = m.chain[i]->localMaking();
+      if (making != m.makings[i]) same = false;
+      m.makings[i] = making;
+    }
+    if (!same) {
       m.box = DrawnBounds::OfMesh(*m.renderer, object);
-      m.makings = makings;
       m.shape = static_cast<int>(m.renderer->mesh);
     }
     b.Add(m.box);
