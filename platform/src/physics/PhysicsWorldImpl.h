@@ -156,6 +156,22 @@ struct PhysicsWorld::Impl {
   std::int64_t epoch = 0;
   std::int64_t steps = 0;
 
+  // Rays asked again of a world that has not changed since: a frame without a physics step
+  // asks what the frame before asked (every wheel looks for the ground every frame). Only
+  // the library's world counts, which changes only in a step, a sync or a removal.
+  struct KeptRay {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 0};
+    float maxDistance = 0;
+    bool includeTriggers = false;
+    const RigidBody* ignoring = nullptr;
+    bool found = false;
+    RaycastHit hit;
+  };
+  static constexpr std::size_t kKeptRays = 64;
+  std::vector<KeptRay> keptRays;
+  void WorldChanged() { keptRays.clear(); }
+
   struct Touch {
     ColliderRec* a = nullptr;
     ColliderRec* b = nullptr;
