@@ -2,7 +2,6 @@
 // and placement, in the object's axes; nothing drawn leaves the box empty at the origin.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -51,50 +50,6 @@ TEST(DrawnBoundsTest, CoversEveryDrawnMeshBelowTheObjectInItsOwnAxes) {
   EXPECT_TRUE(empty.empty);
   for (const Vec3& c : empty.WorldCorners(world.Object("Empty").transform()))
     ExpectNear(c, Vec3(5), "origin");
-}
-
-// The box is the one the plain corner-by-corner matrix product gives, to the bit, signs of
-// zero and skipped corners of a scale that overflows included.
-TEST(DrawnBoundsTest, EachMeshBoxIsThePlainProductOfItsCorners) {
-  TestWorld world;
-  ASSERT_TRUE(world.LoadText(R"({"objects": [
-    {"name": "Rig", "children": [
-      {"name": "Arm", "position": [0.3, -1.7, 2.1], "rotation": [13, -71, 29], "scale": [1.3, 0.7, -2],
-       "children": [{"name": "Flag", "rotation": [0, 180, 0], "components": [{"type": "MeshRenderer", "mesh": "quad"}]}]},
-      {"name": "Disc", "rotation": [90, 0, 0], "scale": [3, 0, 3], "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
-      {"name": "Huge", "components": [{"type": "MeshRenderer"}]}
-    ]}
-  ]})"))
-      << world.loader().lastError();
-  SceneObject& rig = world.Object("Rig");
-  // Beyond what a scene file may hold: some corners overflow.
-  world.Object("Rig/Huge").transform().localPosition = Vec3(3e38f, 2, 3);
-  world.Object("Rig/Huge").transform().localScale = Vec3(3e38f, 1, 1);
-  for (const char* mesh : {"Rig/Arm/Flag", "Rig/Disc", "Rig/Huge"}) {
-    SCOPED_TRACE(mesh);
-    const MeshRenderer& r = world.Get<MeshRenderer>(mesh);
-    Mat4 m(1.0f);
-    for (const SceneObject* o = &r.object(); o != &rig; o = o->parent()) m = o->transform().LocalMatrix() * m;
-    const Vec3 half = r.mesh == PrimitiveShape::Quad    ? Vec3(0.5f, 0.5f, 0)
-                      : r.mesh == PrimitiveShape::Plane ? Vec3(5, 0, 5)
-                                                        : Vec3(0.5f);
-    DrawnBounds want;
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 c(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-      const Vec3 p = Vec3(m * Vec4(c, 1));
-      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-      want.min = want.empty ? p : glm::min(want.min, p);
-      want.max = want.empty ? p : glm::max(want.max, p);
-      want.empty = false;
-    }
-    // Each mesh on its own: the others switched off.
-    for (const char* other : {"Rig/Arm/Flag", "Rig/Disc", "Rig/Huge"})
-      world.Get<MeshRenderer>(other).SetEnabled(std::strcmp(other, mesh) == 0);
-    const DrawnBounds got = DrawnBounds::Of(rig);
-    EXPECT_EQ(got.empty, want.empty);
-    EXPECT_EQ(std::memcmp(&got.min, &want.min, sizeof want.min), 0);
-    EXPECT_EQ(std::memcmp(&got.max, &want.max, sizeof want.max), 0);
-  }
 }
 
 // Kept between frames, the box is what a fresh one would be, to the bit, after each change.

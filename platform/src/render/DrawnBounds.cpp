@@ -56,17 +56,9 @@ DrawnBounds DrawnBounds::OfMesh(const MeshRenderer& renderer, const SceneObject&
   for (const SceneObject* o = &renderer.object(); o && o != &object; o = o->parent())
     m = o->transform().LocalMatrix() * m;
   const Vec3 half = HalfSize(renderer.mesh);
-  const Vec3 lo = -half, hi = half;
-  // m * (x, y, z, 1) as the matrix product works it out, (m0 x + m1 y) + (m2 z + m3 1), with
-  // each product made once for all eight corners: the same bits, asked every frame of the
-  // meshes on turning wheels.
-  const Vec3 m0(m[0]), m1(m[1]), m2(m[2]), m3(m[3]);
-  const Vec3 xs[2] = {m0 * lo.x, m0 * hi.x};
-  const Vec3 ys[2] = {m1 * lo.y, m1 * hi.y};
-  const Vec3 zs[2] = {m2 * lo.z + m3 * 1.0f, m2 * hi.z + m3 * 1.0f};
   DrawnBounds b;
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 p = (xs[i & 1] + ys[(i >> 1) & 1]) + zs[(i >> 2) & 1];
+  for (const Vec3& c : Corners(-half, half)) {
+    const Vec3 p = Vec3(m * Vec4(c, 1));
     if (!Finite(p)) continue;
     b.min = b.empty ? p : glm::min(b.min, p);
     b.max = b.empty ? p : glm::max(b.max, p);
