@@ -125,6 +125,27 @@ TEST(RaycastTest, SeesEveryChangeOfWhatTheSceneHolds) {
   EXPECT_EQ(hits(), "Late") << "a collider added to an object already there";
 }
 
+// The same ray asked again between steps gets the answer it got, and a new one as soon as
+// the world changed: stepped with the wall moved, or the wall destroyed with no step at all.
+TEST(RaycastTest, ARayAskedAgainSeesTheWorldAsOfItsLastChange) {
+  TestWorld w;
+  SceneObject* wall = AddBox(w, "Wall", Vec3(10, 0, 0), Vec3(2, 4, 4), 0);
+  AddBox(w, "Far", Vec3(30, 0, 0), Vec3(2, 4, 4), 0);
+  Steps(w, 1);
+  const auto distance = [&]() -> float {
+    RaycastHit hit;
+    return Physics::Raycast(w.engine(), Vec3(0), Vec3(1, 0, 0), 100, hit) ? hit.distance : -1;
+  };
+  EXPECT_NEAR(distance(), 9, 1e-3f);
+  wall->transform().localPosition = Vec3(6, 0, 0);
+  EXPECT_NEAR(distance(), 9, 1e-3f) << "the world as of the last step";
+  Steps(w, 1);
+  EXPECT_NEAR(distance(), 5, 1e-3f);
+  EXPECT_NEAR(distance(), 5, 1e-3f);
+  w.engine().Destroy(wall);
+  EXPECT_NEAR(distance(), 29, 1e-3f) << "gone at once, step or not";
+}
+
 // A body's own parts look for the ground past the body: a wheel's ray skips its truck.
 TEST(RaycastTest, ARayPastABodySkipsItsCollidersOnly) {
   TestWorld w;

@@ -143,6 +143,14 @@ TEST_F(EngineFrame, OnlyThePassesAClassHasCodeForAreCalled) {
   EXPECT_EQ(OnlyData().FramePasses(), 0u);
   EXPECT_EQ(Counts().FramePasses(), unsigned(Behaviour::kUpdate));
   EXPECT_EQ(CountsMore().FramePasses(), unsigned(Behaviour::kEveryPass));
+  struct Touched : BehaviourOf<Touched> {
+    void OnCollisionExit(const Collision&) override {}
+  };
+  struct Crossed : BehaviourOf<Crossed> {
+    void OnTriggerStay(const Collider&) override {}
+  };
+  EXPECT_EQ(Touched().FramePasses(), unsigned(Behaviour::kCollisionCalls)) << "not a frame pass, not ticked";
+  EXPECT_EQ(Crossed().FramePasses(), unsigned(Behaviour::kTriggerCalls));
   SceneObject* o = world.engine().CreateObject("o");
   o->AddComponent<OnlyData>();
   auto* counts = o->AddComponent<Counts>();

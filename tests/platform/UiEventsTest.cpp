@@ -2,7 +2,9 @@
 // finger's press, drags and release as the engine sends them from each frame's touches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "haul/ui/EventTrigger.h"
@@ -146,6 +148,59 @@ TEST_F(UiEventsTest, WhatTakesAPressAndWhatLetsItThrough) {
   Frame({Touch{3, {220, 210}, {}, TouchPhase::Moved}});
   Frame({Touch{3, {220, 210}, {}, TouchPhase::Ended}});
   EXPECT_EQ(below.events.size(), 1u);
+}
+
+// What a press can land on follows every change of what shows, with no frame between.
+TEST_F(UiEventsTest, APressFindsWhatShowsNow) {
+  UiImage* back = Image("Back", Rect{0, 0, 400, 400}, 0, nullptr);
+  UiImage* front = Image("Front", Rect{0, 0, 100, 100}, 1, nullptr);
+  UiEventSystem& ui = *UiEventSystem::Find(world.engine());
+  const std::vector<std::pair<const char*, std::function<UiImage*()>>> steps = {
+      {"as made", [&] { return front; }},
+      {"the front switched off",
+       [&] {
+         front->SetEnabled(false);
+         return back;
+       }},
+      {"and on",
+       [&] {
+         front->SetEnabled(true);
+         return front;
+       }},
+      {"its object off",
+       [&] {
+         front->object().SetActive(false);
+         return back;
+       }},
+      {"and on",
+       [&] {
+         front->object().SetActive(true);
+         return front;
+       }},
+      {"a cover added",
+       [&] {
+         SceneObject* cover = world.engine().CreateObject("Cover", &back->object());
+         auto* image = cover->AddComponent<UiImage>();
+         image->pixelInset = Rect{0, 0, 50, 50};
+         image->depth = 2;
+         return image;
+       }},
+      {"the cover's parent destroyed",
+       [&] {
+         world.engine().Destroy(&back->object());
+         return front;
+       }},
+      {"a new scene",
+       [&] {
+         world.engine().SetScene("other", {});
+         return static_cast<UiImage*>(nullptr);
+       }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    UiImage* want = step();
+    EXPECT_EQ(ui.Raycast({20, 20}), want);
+  }
 }
 
 TEST_F(UiEventsTest, OnADesktopTheMouseIsFingerZero) {

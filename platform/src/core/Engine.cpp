@@ -287,7 +287,7 @@ void Engine::Take(Behaviour& behaviour) {
   behaviour.inEngine_ = true;
   behaviour.passes_ = behaviour.FramePasses();
   if (!behaviour.started_) unstarted_.push_back(&behaviour);
-  if (behaviour.passes_ != 0) ticking_.push_back(&behaviour);
+  if ((behaviour.passes_ & Behaviour::kFramePasses) != 0) ticking_.push_back(&behaviour);
 }
 
 std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, ReferenceMap& map) const {

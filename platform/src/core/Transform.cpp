@@ -53,6 +53,11 @@ std::uint64_t Transform::localMaking() const {
   return localMaking_;
 }
 
+std::uint64_t Transform::worldMaking() const {
+  WorldRef();
+  return worldMaking_;
+}
+
 Mat4 Transform::LocalMatrix() const {
   return LocalRef();
 }

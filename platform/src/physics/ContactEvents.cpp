@@ -18,15 +18,30 @@ namespace {
 // A pair is touching only with a point this close or closer (metres).
 constexpr float kTouchDistance = 0.01f;
 
-template <class F>
-void ForEachBehaviourTarget(Collider& c, RigidBody* attached, F&& call) {
+// Whether a behaviour of the collider's object, or of its body's, has code for the calls:
+// most touching pairs are kit resting on the ground, with nobody to tell.
+bool AnyListens(Collider& c, RigidBody* attached, unsigned calls) {
   SceneObject* first = &c.object();
   SceneObject* second = attached && &attached->object() != first ? &attached->object() : nullptr;
   for (SceneObject* o : {first, second}) {
     if (!o) continue;
+    for (const auto& b : o->behaviours())
+      if (b->passesCalled() & calls) return true;
+  }
+  return false;
+}
+
+template <class F>
+void ForEachBehaviourTarget(Collider& c, RigidBody* attached, unsigned calls, F&& call) {
+  SceneObject* first = &c.object();
+  SceneObject* second = attached && &attached->object() != first ? &attached->object() : nullptr;
+  std::vector<Behaviour*> targets;
+  for (SceneObject* o : {first, second}) {
+    if (!o) continue;
     if (o->destroyed() || !o->activeInHierarchy()) continue;
-    std::vector<Behaviour*> targets;
-    for (const auto& b : o->behaviours()) targets.push_back(b.get());
+    targets.clear();
+    for (const auto& b : o->behaviours())
+      if (b->passesCalled() & calls) targets.push_back(b.get());
     for (Behaviour* b : targets)
       if (b->isActiveAndEnabled()) call(*b);
   }
@@ -87,7 +102,7 @@ void PhysicsWorld::Impl::Events() {
 void PhysicsWorld::Impl::Deliver(const Touch& t, Phase phase) {
   if (t.trigger) {
     auto side = [&](ColliderRec& self, Collider& other) {
-      ForEachBehaviourTarget(*self.c, self.attached, [&](Behaviour& b) {
+      ForEachBehaviourTarget(*self.c, self.attached, Behaviour::kTriggerCalls, [&](Behaviour& b) {
         if (phase == Phase::Enter)
           b.OnTriggerEnter(other);
         else if (phase == Phase::Stay)
@@ -101,6 +116,7 @@ void PhysicsWorld::Impl::Deliver(const Touch& t, Phase phase) {
     return;
   }
   auto side = [&](ColliderRec& self, ColliderRec& other, bool flip) {
+    if (!AnyListens(*self.c, self.attached, Behaviour::kCollisionCalls)) return;
     Collision col;
     col.collider = other.c;
     col.rigidbody = other.attached;
@@ -123,7 +139,7 @@ void PhysicsWorld::Impl::Deliver(const Touch& t, Phase phase) {
           std::swap(c.thisCollider, c.otherCollider);
         }
     }
-    ForEachBehaviourTarget(*self.c, self.attached, [&](Behaviour& b) {
+    ForEachBehaviourTarget(*self.c, self.attached, Behaviour::kCollisionCalls, [&](Behaviour& b) {
       if (phase == Phase::Enter)
         b.OnCollisionEnter(col);
       else if (phase == Phase::Stay)

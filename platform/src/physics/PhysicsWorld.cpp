@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -134,6 +135,7 @@ BodyRec* PhysicsWorld::Impl::BodyOf(RigidBody* rb) {
 }
 
 void PhysicsWorld::Impl::Clear() {
+  WorldChanged();
   for (auto& j : joints)
     if (j->c) world.removeConstraint(j->c.get());
   for (auto& b : bodies)
@@ -348,6 +350,7 @@ void PhysicsWorld::Impl::Walk(SceneObject& o, BodyRec* body) {
 }
 
 void PhysicsWorld::Impl::Sync() {
+  WorldChanged();
   for (const auto& c : colliders)
     if (c->trigger != c->c->isTrigger) walkNeeded = true;
   if (walkNeeded) {
@@ -559,6 +562,8 @@ void PhysicsWorld::Impl::PushPoses() {
     BodyRec& b = *bp;
     if (!b.inWorld) continue;
     const Transform& t = b.object->transform();
+    const std::uint64_t making = t.worldMaking();
+    if (making == b.poseMaking) continue;
     const Vec3 pos = t.position();
     const Quat rot = t.rotation();
     const bool moved = pos != b.lastPos || rot != b.lastRot;
@@ -586,6 +591,8 @@ void PhysicsWorld::Impl::PushPoses() {
     }
     b.lastPos = pos;
     b.lastRot = rot;
+    // A pose that is not a number never equals itself and counts as moved every step.
+    b.poseMaking = glm::any(glm::isnan(pos)) || glm::any(glm::isnan(rot)) ? 0 : making;
   }
 }
 
@@ -641,6 +648,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   for (auto& w : wheels) DriveWheel(*w, dt);
   world.stepSimulation(dt, 0, dt);
   ++steps;
+  WorldChanged();
   for (auto& bp : bodies) {
     BodyRec& b = *bp;
     if (!b.rb || !b.inWorld) continue;
@@ -689,6 +697,25 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            bool includeTriggers, std::uint32_t layerMask, const RigidBody* ignoring) {
   hit = RaycastHit{};
   if (glm::length(direction) < 1e-6f || !(maxDistance > 0)) return false;
+  // Layers are the scene's, which may change between steps: only rays that take every layer
+  // are kept. The same question is the same bits.
+  const bool keep = layerMask == kAllLayers;
+  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (keep)
+    for (const Impl::KeptRay& k : impl_->keptRays)
+      if (same(k.origin, origin) && same(k.direction, direction) && same(k.maxDistance, maxDistance) &&
+          k.includeTriggers == includeTriggers && k.ignoring == ignoring) {
+        hit = k.hit;
+        return k.found;
+      }
+  const bool found = CastFresh(origin, direction, maxDistance, hit, includeTriggers, layerMask, ignoring);
+  if (keep && impl_->keptRays.size() < Impl::kKeptRays)
+    impl_->keptRays.push_back({origin, direction, maxDistance, includeTriggers, ignoring, found, hit});
+  return found;
+}
+
+bool PhysicsWorld::CastFresh(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                             bool includeTriggers, std::uint32_t layerMask, const RigidBody* ignoring) {
   const Vec3 dir = glm::normalize(direction);
   const float length = std::min(maxDistance, 1e6f);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
@@ -766,6 +793,7 @@ void PhysicsWorld::SceneChanged() {
 
 void PhysicsWorld::ObjectRemoved(SceneObject& object) {
   Impl& m = *impl_;
+  m.WorldChanged();
   m.walkNeeded = true;
   m.objectComponents.erase(&object);
   for (const auto& b : object.behaviours()) {

@@ -58,6 +58,9 @@ struct BodyRec {
   // What was last given to or read from the simulation, to tell the game's changes apart.
   Vec3 lastPos{0, 0, 0};
   Quat lastRot{1, 0, 0, 0};
+  // The transform's world making when the pose above was taken (0: look again): thousands
+  // of fixed bodies never move, and their poses need not be worked out every step.
+  std::uint64_t poseMaking = 0;
   Vec3 com{0, 0, 0};
   Vec3 vel{0, 0, 0};
   Vec3 angVel{0, 0, 0};
@@ -152,6 +155,22 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextColliderId = 1;
   std::int64_t epoch = 0;
   std::int64_t steps = 0;
+
+  // Rays asked again of a world that has not changed since: a frame without a physics step
+  // asks what the frame before asked (every wheel looks for the ground every frame). Only
+  // the library's world counts, which changes only in a step, a sync or a removal.
+  struct KeptRay {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 0};
+    float maxDistance = 0;
+    bool includeTriggers = false;
+    const RigidBody* ignoring = nullptr;
+    bool found = false;
+    RaycastHit hit;
+  };
+  static constexpr std::size_t kKeptRays = 64;
+  std::vector<KeptRay> keptRays;
+  void WorldChanged() { keptRays.clear(); }
 
   struct Touch {
     ColliderRec* a = nullptr;

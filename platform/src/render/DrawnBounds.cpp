@@ -55,7 +55,11 @@ DrawnBounds DrawnBounds::OfMesh(const MeshRenderer& renderer, const SceneObject&
   Mat4 m(1.0f);
   for (const SceneObject* o = &renderer.object(); o && o != &object; o = o->parent())
     m = o->transform().LocalMatrix() * m;
-  const Vec3 half = HalfSize(renderer.mesh);
+  return OfPlacedMesh(m, renderer.mesh);
+}
+
+DrawnBounds DrawnBounds::OfPlacedMesh(const Mat4& m, PrimitiveShape shape) {
+  const Vec3 half = HalfSize(shape);
   DrawnBounds b;
   for (const Vec3& c : Corners(-half, half)) {
     const Vec3 p = Vec3(m * Vec4(c, 1));
@@ -93,14 +97,25 @@ DrawnBounds DrawnBoundsCache::Of(const SceneObject& object) {
     listed_ = true;
   }
   DrawnBounds b;
-  std::vector<std::uint64_t> makings;
   for (Mesh& m : meshes_) {
-    makings.clear();
-    for (const Transform* t : m.chain) makings.push_back(t->localMaking());
-    if (makings != m.makings || m.shape != static_cast<int>(m.renderer->mesh)) {
-      m.box = DrawnBounds::OfMesh(*m.renderer, object);
-      m.makings = makings;
-      m.shape = static_cast<int>(m.renderer->mesh);
+    // Checked in place, each making kept as it is read: asked every frame for dozens of meshes.
+    const std::size_t n = m.chain.size();
+    std::size_t changed = m.makings.size() == n && m.placements.size() == n ? n : 0;
+    m.makings.resize(n);
+    m.placements.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t making = m.chain[i]->localMaking();
+      if (making != m.makings[i] && i < changed) changed = i;
+      m.makings[i] = making;
+    }
+    const int shape = static_cast<int>(m.renderer->mesh);
+    if (changed < n || m.shape != shape) {
+      // The placement is made from the mesh upwards, so the steps below the lowest one that
+      // moved (a tyre's rubber below the turning tyre) give the same product as before.
+      Mat4 placed = changed == 0 ? Mat4(1.0f) : m.placements[changed - 1];
+      for (std::size_t i = changed; i < n; ++i) m.placements[i] = placed = m.chain[i]->LocalMatrix() * placed;
+      m.box = DrawnBounds::OfPlacedMesh(n == 0 ? Mat4(1.0f) : m.placements.back(), m.renderer->mesh);
+      m.shape = shape;
     }
     b.Add(m.box);
   }

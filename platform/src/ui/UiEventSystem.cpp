@@ -35,13 +35,18 @@ UiEventSystem* UiEventSystem::Find(const Engine& engine) {
 }
 
 UiImage* UiEventSystem::Raycast(Vec2 screenPoint) const {
+  if (!shownListed_) {
+    shown_.clear();
+    for (const auto& root : engine_.roots())
+      ForEachShown(*root, [&](UiImage& image) { shown_.push_back(&image); });
+    shownListed_ = true;
+  }
   UiImage* top = nullptr;
-  for (const auto& root : engine_.roots())
-    ForEachShown(*root, [&](UiImage& image) {
-      if (!image.raycastTarget || !image.HitTest(screenPoint)) return;
-      // Scene order: a later one of the same depth is drawn over an earlier one.
-      if (!top || image.depth >= top->depth) top = &image;
-    });
+  for (UiImage* image : shown_) {
+    if (!image->raycastTarget || !image->HitTest(screenPoint)) continue;
+    // Scene order: a later one of the same depth is drawn over an earlier one.
+    if (!top || image->depth >= top->depth) top = image;
+  }
   return top;
 }
 
@@ -109,13 +114,19 @@ void UiEventSystem::FrameInput() {
   }
 }
 
+void UiEventSystem::SceneChanged() {
+  shownListed_ = false;
+}
+
 void UiEventSystem::ObjectRemoved(SceneObject& object) {
+  shownListed_ = false;
   for (Press& p : presses_)
     for (const auto& b : object.behaviours())
       if (p.graphic == b.get()) p.graphic = nullptr;
 }
 
 void UiEventSystem::SceneUnloaded() {
+  shownListed_ = false;
   presses_.clear();
 }
 

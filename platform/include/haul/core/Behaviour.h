@@ -81,18 +81,42 @@ class Behaviour {
   virtual std::unique_ptr<Behaviour> Clone() const = 0;
 
   // The frame's calls this class has code of its own for: the engine makes only those, so
-  // the many behaviours that only hold data (colliders, meshes) cost a frame nothing.
-  enum FramePass : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGui = 8, kEveryPass = 15 };
+  // the many behaviours that only hold data (colliders, meshes) cost a frame nothing. The
+  // contact and trigger calls count too: every step has touching pairs among thousands.
+  enum FramePass : unsigned {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kOnGui = 8,
+    kCollisionCalls = 16,
+    kTriggerCalls = 32,
+    kEveryPass = 63
+  };
+  static constexpr unsigned kFramePasses = kFixedUpdate | kUpdate | kLateUpdate | kOnGui;
   virtual unsigned FramePasses() const { return kEveryPass; }
   // What `Derived` itself (with the classes between it and Behaviour) overrides.
   template <class Derived>
   static constexpr unsigned OwnFramePasses() {
     using Inherited = void (Behaviour::*)();
+    using Touched = void (Behaviour::*)(const Collision&);
+    using Crossed = void (Behaviour::*)(const Collider&);
     return (std::is_same_v<decltype(&Derived::FixedUpdate), Inherited> ? 0u : kFixedUpdate) |
            (std::is_same_v<decltype(&Derived::Update), Inherited> ? 0u : kUpdate) |
            (std::is_same_v<decltype(&Derived::LateUpdate), Inherited> ? 0u : kLateUpdate) |
-           (std::is_same_v<decltype(&Derived::OnGUI), Inherited> ? 0u : kOnGui);
+           (std::is_same_v<decltype(&Derived::OnGUI), Inherited> ? 0u : kOnGui) |
+           (std::is_same_v<decltype(&Derived::OnCollisionEnter), Touched> &&
+                    std::is_same_v<decltype(&Derived::OnCollisionStay), Touched> &&
+                    std::is_same_v<decltype(&Derived::OnCollisionExit), Touched>
+                ? 0u
+                : kCollisionCalls) |
+           (std::is_same_v<decltype(&Derived::OnTriggerEnter), Crossed> &&
+                    std::is_same_v<decltype(&Derived::OnTriggerStay), Crossed> &&
+                    std::is_same_v<decltype(&Derived::OnTriggerExit), Crossed>
+                ? 0u
+                : kTriggerCalls);
   }
+  // The calls of OwnFramePasses the engine and the physics world make to this behaviour.
+  unsigned passesCalled() const { return passes_; }
 
   // Timed repeats run `call` first after `firstDelay` game seconds, then every `interval`.
   // `name` identifies the repeat for CancelInvoke, as a method name would.

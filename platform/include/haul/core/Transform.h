@@ -44,6 +44,9 @@ class Transform {
   // A number that stays the same exactly as long as the local values do, bit for bit: what
   // was worked out from them holds while it does.
   std::uint64_t localMaking() const;
+  // The same for the world values: it stays as long as the local values of the whole chain
+  // up to the root do.
+  std::uint64_t worldMaking() const;
 
  private:
   // The matrices are kept with what they were made from and made again only when that

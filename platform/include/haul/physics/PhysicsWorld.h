@@ -66,6 +66,10 @@ class PhysicsWorld : public EngineSystem {
   struct Impl;
 
  private:
+  // Raycast without the answers kept from before.
+  bool CastFresh(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers,
+                 std::uint32_t layerMask, const RigidBody* ignoring);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -9,6 +9,7 @@
 namespace haul {
 
 class MeshRenderer;
+enum class PrimitiveShape;
 class SceneObject;
 class Transform;
 
@@ -29,6 +30,8 @@ struct DrawnBounds {
   // Takes one mesh's box in, the boxes in the order Of goes through the meshes.
   void Add(const DrawnBounds& box);
   static DrawnBounds OfMesh(const MeshRenderer& renderer, const SceneObject& object);
+  // The box of a mesh of that shape placed by `m` in the object's axes.
+  static DrawnBounds OfPlacedMesh(const Mat4& m, PrimitiveShape shape);
 };
 
 // The box of one object asked for over and over (every frame, by a camera): only what
@@ -45,6 +48,7 @@ class DrawnBoundsCache {
     int shape = -1;
     std::vector<const Transform*> chain;  // from the mesh's object up to below the object
     std::vector<std::uint64_t> makings;   // their local values' makings the box was made from
+    std::vector<Mat4> placements;         // the product of the chain's steps up to each
     DrawnBounds box;
   };
   const SceneObject* object_ = nullptr;

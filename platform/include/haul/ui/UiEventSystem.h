@@ -28,6 +28,7 @@ class UiEventSystem : public EngineSystem {
 
   void FrameInput() override;
   void ObjectRemoved(SceneObject& object) override;
+  void SceneChanged() override;
   void SceneUnloaded() override;
 
   // The graphic a press at this point (pixels from the bottom left) would go to; null if none.
@@ -49,6 +50,10 @@ class UiEventSystem : public EngineSystem {
 
   Engine& engine_;
   std::vector<Press> presses_;
+  // The enabled graphics on active objects in scene order, listed again only after the
+  // scene's make-up changed: every press would otherwise look through thousands of objects.
+  mutable std::vector<UiImage*> shown_;
+  mutable bool shownListed_ = false;
 };
 
 }  // namespace haul
