@@ -307,6 +307,8 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
       services_.log().Info("scene " + engine().sceneName() + " shown " + FormatSeconds(took * 1000) +
                            " ms after the change to it began");
     }
+    // What the first frame did not need, and later frames may, is made once it is shown.
+    if (shown) renderer->PrepareWorld();
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)

@@ -123,9 +123,9 @@ struct Renderer::Impl {
   // `cleared`: the window was just cleared as this camera clears.
   void DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height, bool cleared);
   void DrawWorld(int width, int height);
-  // The world's programs and its shadow map are made when a camera first draws: a flat screen
-  // (the splash, the menus) never needs them, and a start shows such a screen that much sooner.
-  // False, said once in the log, when the GL cannot make them.
+  // The world's programs and its shadow map are made when a camera first draws or when asked
+  // to: a flat first screen (the splash, a menu) does not wait for them. False, said once in
+  // the log, when the GL cannot make them.
   bool WorldReady();
   enum class SetUp : std::uint8_t { NotYet, Done, Failed };
   SetUp worldSetUp = SetUp::NotYet;
@@ -489,6 +489,10 @@ void Renderer::Redraw() {
 void Renderer::TakePictures(PicturePreload& preload) {
   impl_->pictures.Adopt(std::move(preload.impl_->decoded));
   preload.impl_->decoded.clear();
+}
+
+void Renderer::PrepareWorld() {
+  impl_->WorldReady();
 }
 
 void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source) {
