@@ -261,8 +261,16 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
   long long frame = 0;
   int code = 0;
   bool shown = false;
+  // A scene change asked for in a frame happens at the start of the next; from there to the
+  // new scene on the screen is how long a player waits on it.
+  FramePacer::Clock::time_point changeBegan;
+  bool changing = false;
   for (; frames < 0 || frame < frames; ++frame) {
     const auto workStart = FramePacer::Clock::now();
+    if (!engine().pendingScene().empty()) {
+      changeBegan = workStart;
+      changing = true;
+    }
     const bool open = sdl.Pump([&](const InputEvent& e) { Feed(frame, e); });
     FeedScript(frame);
     // With --dt every frame advances the game by that step, so a replay in a window plays out
@@ -287,11 +295,20 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
       // How long a start takes, from exec to a picture on the screen, for the start-up figures.
       window->Finish();
       shown = true;
+      changing = false;
       const double age = ProcessAge::Seconds();
       services_.log().Info("first frame shown " +
                            (age >= 0 ? FormatSeconds(age) + " s after the program started " : "") +
                            "(wall clock " + ProcessAge::WallClock() + ")");
+    } else if (drawn && changing) {
+      window->Finish();
+      const double took = std::chrono::duration<double>(FramePacer::Clock::now() - changeBegan).count();
+      changing = false;
+      services_.log().Info("scene " + engine().sceneName() + " shown " + FormatSeconds(took * 1000) +
+                           " ms after the change to it began");
     }
+    // What the first frame did not need, and later frames may, is made once it is shown.
+    if (shown) renderer->PrepareWorld();
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
     pacer.WaitForNextFrame();
     if (options_.fps)

@@ -124,6 +124,12 @@ struct Renderer::Impl {
   // `cleared`: the window was just cleared as this camera clears.
   void DrawCamera(const Camera& camera, const WorldLighting& lighting, int width, int height, bool cleared);
   void DrawWorld(int width, int height);
+  // The world's programs and its shadow map are made when a camera first draws or when asked
+  // to: a flat first screen (the splash, a menu) does not wait for them. False, said once in
+  // the log, when the GL cannot make them.
+  bool WorldReady();
+  enum class SetUp : std::uint8_t { NotYet, Done, Failed };
+  SetUp worldSetUp = SetUp::NotYet;
   void ClearWindow() const;
   Vec2 Layout() const;
   float Scale(Vec2 layout) const;
@@ -354,6 +360,19 @@ void Renderer::Impl::DrawCamera(const Camera& camera, const WorldLighting& light
   glDisable(GL_SCISSOR_TEST);
 }
 
+bool Renderer::Impl::WorldReady() {
+  if (worldSetUp == SetUp::NotYet) {
+    std::string error;
+    const bool made = world.Init(error) && sky.Init(error) && particles.Init(error) && lines.Init(error) &&
+                      shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error);
+    if (const GLenum e = glGetError(); made && e != GL_NO_ERROR)
+      error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
+    worldSetUp = error.empty() ? SetUp::Done : SetUp::Failed;
+    if (!error.empty()) log.Error("cannot draw the world: " + error);
+  }
+  return worldSetUp == SetUp::Done;
+}
+
 void Renderer::Impl::DrawWorld(int width, int height) {
   WorldLighting lighting = Lighting();
   world.Prepare(meshes, runtimeMeshes, worldTexts);
@@ -440,10 +459,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
     anisotropy = std::clamp(most, 1.0f, 8.0f);
   }
   auto impl = std::make_unique<Impl>(engine, window, log, software, anisotropy);
-  if (!impl->batch.Init(error) || !impl->world.Init(error) || !impl->sky.Init(error) ||
-      !impl->particles.Init(error) || !impl->lines.Init(error) ||
-      !impl->shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error))
-    return nullptr;
+  if (!impl->batch.Init(error)) return nullptr;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
     return nullptr;
@@ -461,7 +477,9 @@ void Renderer::Draw() {
   const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
   // The world is drawn now, unless it is the one on the screen: then it waits for the flat
   // layer, and a 3D menu that holds still costs next to nothing too. The flat layer is only
-  // gathered, and drawn with the GUI's.
+  // gathered, and drawn with the GUI's. A GL that cannot draw the world shows the flat layer
+  // alone, on a cleared window.
+  if (!m.cameras.empty() && !m.WorldReady()) m.cameras.clear();
   m.worldPending = false;
   if (!m.cameras.empty()) {
     m.frameWorld = m.WorldNow(width, height);
@@ -540,6 +558,10 @@ void Renderer::Redraw() {
 void Renderer::TakePictures(PicturePreload& preload) {
   impl_->pictures.Adopt(std::move(preload.impl_->decoded));
   preload.impl_->decoded.clear();
+}
+
+void Renderer::PrepareWorld() {
+  impl_->WorldReady();
 }
 
 void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source) {

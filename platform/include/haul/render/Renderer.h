@@ -74,6 +74,9 @@ class Renderer : public EngineSystem {
 
   // Takes the pictures decoded ahead: the frames that ask for them upload them as they are.
   void TakePictures(PicturePreload& preload);
+  // Makes what drawing the world takes, if a camera has not made it already: a start does it
+  // after its first frame, so a flat first screen is not kept waiting for it, nor a level later.
+  void PrepareWorld();
 
   // Lines drawn in every camera over the world each frame, asked for when the world is drawn
   // (null: none). For tuning views such as the physics wireframe.
