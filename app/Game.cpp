@@ -241,6 +241,7 @@ int Game::RunWindowed(std::ostream& out, std::ostream& err) {
     err << "haul: cannot draw: " << error << "\n";
     return 1;
   }
+  renderer->SetWorldScale(services_.settings().worldRenderScale);
   renderer->TakePictures(preload);
   engine().AddSystem(renderer.get());
   services_.log().Info("drawing with " + window->rendererName());

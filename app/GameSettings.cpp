@@ -135,6 +135,19 @@ Setting Seconds(const char* name, float& (*field)(GameSettings&), float least, f
           }};
 }
 
+// The share of the window's size the world is drawn at: 0 for the renderer's own choice, else
+// from 0.5 (below that a stretched world looks smeared) to 1.
+Setting WorldScale(const char* name, float& (*field)(GameSettings&)) {
+  return {name, Written::Number, [=](const nlohmann::json& v, GameSettings& s, std::string& needs) {
+            needs = "0 (automatic) or a share from 0.5 to 1";
+            if (!v.is_number()) return false;
+            const double x = v.get<double>();
+            if (x != 0 && (x < 0.5 || x > 1)) return false;
+            field(s) = static_cast<float>(x);
+            return true;
+          }};
+}
+
 // A whole number from `least` to `most`, kept in whatever integer type the field has.
 template <class T>
 Setting Count(const char* name, T& (*field)(GameSettings&), long long least, long long most,
@@ -197,6 +210,7 @@ const std::vector<Setting>& Settings() {
       Seconds(
           "webTotalSeconds", [](GameSettings& s) -> float& { return s.web.totalSeconds; }, kShortestWebWait,
           kLongestWebWait),
+      WorldScale("worldRenderScale", [](GameSettings& s) -> float& { return s.worldRenderScale; }),
   };
   return all;
 }

@@ -39,6 +39,10 @@ struct GameSettings {
   std::string promotionUrl = "https://haul.example/promotion.txt";
   // What the game's web requests may do.
   WebLimits web;
+  // The share of the window's width and height the 3D world is drawn at before it is
+  // stretched over the window; 0: the renderer's choice (full size on a hardware GL, fewer
+  // pixels on a software one).
+  float worldRenderScale = 0;
 
   // NAME=VALUE pairs from the command line (--set), laid over the file's values.
   using Overrides = std::vector<std::pair<std::string, std::string>>;

@@ -11,12 +11,16 @@
 // frame going all the way to the window (Swap), with no frame-rate cap: the figures say what
 // the frame costs, not what the cap leaves. Counters: the median and the worst frame after
 // the first second, the draw calls of the median frame and of the busiest one, and the CPU
-// time of all threads (the GL's rasteriser threads included) per frame.
+// time of all threads (the GL's rasteriser threads included) per frame, and the share of the
+// window's size the world was drawn at.
 //
 //   LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 2400x1080x24' build/release-tests/bench/haul_bench
 //       --benchmark_filter=LevelFrames
 //
-// The screen must hold the largest window. HAUL_BENCH_FRAMES=N plays only the first N frames.
+// The screen must hold the largest window. HAUL_BENCH_FRAMES=N plays only the first N frames;
+// HAUL_BENCH_WORLD_SCALE=S draws the world at that share of the window's size (1: full size,
+// as on a hardware GL) instead of the renderer's own choice; HAUL_BENCH_SCREENSHOT=PNG saves
+// the last frame there.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -102,6 +106,7 @@ void BM_LevelFrames(benchmark::State& state) {
     return;
   }
   long long frames = script->lastFrame() + 1;
+  const char* shot = std::getenv("HAUL_BENCH_SCREENSHOT");
   if (const char* limit = std::getenv("HAUL_BENCH_FRAMES")) frames = std::min(frames, std::atoll(limit));
 
   for (auto _ : state) {
@@ -115,6 +120,8 @@ void BM_LevelFrames(benchmark::State& state) {
       state.SkipWithError(("no renderer: " + error).c_str());
       return;
     }
+    if (const char* scale = std::getenv("HAUL_BENCH_WORLD_SCALE"))
+      renderer->SetWorldScale(std::strtof(scale, nullptr));
     engine.AddSystem(renderer.get());
     InputState input(width, height, MouseAsFinger::Only);
     std::vector<double> times;
@@ -126,12 +133,15 @@ void BM_LevelFrames(benchmark::State& state) {
       for (const InputEvent& e : script->EventsForFrame(frame)) input.Push(e);
       const float dt = script->StepForFrame(frame).value_or(kStep);
       services.RunFrame(dt, input.NextFrame(Platform::Android, dt));
+      if (shot && frame + 1 == frames && !window->SaveScreenshot(shot, error))
+        state.SkipWithError(error.c_str());
       if (renderer->frameDrawn()) window->Swap();
       times.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       drawCalls.push_back(renderer->stats().drawCalls);
     }
     const double cpu = CpuSeconds() - cpuBefore;
+    state.counters["worldScale"] = renderer->worldScale();
     engine.RemoveSystem(renderer.get());
     renderer.reset();
 

@@ -29,13 +29,15 @@ TEST(GameSettings, AFileSetsWhatItNames) {
     "otherGameId": "test.maker.other_game", "introProductId": "com.maker.trucks2",
     "storeButtonProductId": "com.maker.cargo_3", "webHttpsOnly": false, "webRedirects": 5,
     "webTextBytes": 1000, "webPictureBytes": 200000, "webConnectSeconds": 2.5,
-    "webStallBytesPerSecond": 0, "webStallSeconds": 1, "webTotalSeconds": 4})",
+    "webStallBytesPerSecond": 0, "webStallSeconds": 1, "webTotalSeconds": 4,
+    "worldRenderScale": 0.75})",
                                   log);
   EXPECT_EQ(s.firstScene, "loading");
   EXPECT_EQ(s.interstitialAdUnitId, "unit-7");
   EXPECT_EQ(s.bannerPublisherId, "pub-3");
   EXPECT_FALSE(s.ads);
   EXPECT_FLOAT_EQ(s.adLoadSeconds, 0.25f);
+  EXPECT_FLOAT_EQ(s.worldRenderScale, 0.75f);
   EXPECT_EQ(s.houseAdLink, "");
   EXPECT_EQ(s.storeDetailsPrefix, "https://store.test/app?id=");
   EXPECT_EQ(s.links, (ShellLinks{.storeDeveloperPage = "https://store.test/dev?id=9",
@@ -100,6 +102,10 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
            Case{R"({"webStallSeconds": 0})", "\"webStallSeconds\" needs seconds from 0.1 to 600, not 0"},
            Case{R"({"webTotalSeconds": "30"})", "\"webTotalSeconds\" needs seconds from 0.1 to 600"},
            Case{R"({"webConnectSeconds": 601})", "\"webConnectSeconds\" needs seconds from 0.1 to 600"},
+           Case{R"({"worldRenderScale": 0.25})",
+                "\"worldRenderScale\" needs 0 (automatic) or a share from 0.5 to 1, not 0.25"},
+           Case{R"({"worldRenderScale": 1.5})",
+                "\"worldRenderScale\" needs 0 (automatic) or a share from 0.5 to 1"},
        }) {
     SCOPED_TRACE(c.text);
     Log log(false);
@@ -108,6 +114,7 @@ TEST(GameSettings, ABadFileOrValueKeepsTheDefaultsAndSaysWhy) {
     EXPECT_EQ(s.interstitialAdUnitId, defaults.interstitialAdUnitId);
     EXPECT_EQ(s.ads, defaults.ads);
     EXPECT_EQ(s.adLoadSeconds, defaults.adLoadSeconds);
+    EXPECT_EQ(s.worldRenderScale, defaults.worldRenderScale);
     EXPECT_EQ(s.storeDetailsPrefix, defaults.storeDetailsPrefix);
     EXPECT_EQ(s.links, defaults.links);
     EXPECT_EQ(s.introProductId, defaults.introProductId);

@@ -359,6 +359,50 @@ TEST_F(WindowScreenshot, LinesShowOverTheWorld) {
   SDL_FreeSurface(plain);
 }
 
+// A world drawn at half the window's size and stretched over it shows what the full-size one
+// does, where it does, with the flat layer on top still drawn at full size.
+TEST_F(WindowScreenshot, AWorldDrawnSmallerFillsTheWindowAsAtFullSize) {
+  HAUL_TEST_NEEDS_DISPLAY(800, 600);
+  ASSERT_TRUE(Open(320, 240));
+  // A white wall over one side of the view, the black clear over the other.
+  ASSERT_TRUE(world.LoadText(R"({"objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "clearFlags": "color", "clearColor": [0, 0, 0, 1]},
+                                   {"type": "GuiCorner"}]},
+    {"name": "Wall", "position": [-10, 0, 5], "scale": [20, 20, 0.2],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "castShadows": false,
+                     "materials": [{"color": [1, 1, 1], "unlit": true}]}]}
+  ]})"))
+      << world.loader().lastError();
+  world.input.screenWidth = window->drawableWidth();
+  world.input.screenHeight = window->drawableHeight();
+  renderer->SetWorldScale(1);
+  world.Run(2);
+  SDL_Surface* full = Shot("world-full");
+  renderer->SetWorldScale(0.5f);
+  EXPECT_FLOAT_EQ(renderer->worldScale(), 0.5f);
+  world.Run(2);
+  SDL_Surface* half = Shot("world-half");
+  ASSERT_TRUE(full && half) << error;
+  ASSERT_EQ(half->w, 320);
+  int edges = 0, disagree = 0;
+  for (int x = 0; x < 320; ++x) {
+    const bool wallFull = PixelAt(full, x, 120).r > 128, wallHalf = PixelAt(half, x, 120).r > 128;
+    if (x > 0 && wallFull != (PixelAt(full, x - 1, 120).r > 128)) ++edges;
+    if (wallFull != wallHalf) ++disagree;
+  }
+  EXPECT_EQ(edges, 1) << "the wall covers one side";
+  EXPECT_LE(disagree, 2) << "the stretched wall ends where the full-size one does";
+  // The corner picture is the flat layer's, drawn into the window at full size: its edge is
+  // as sharp in both.
+  for (const int x : {288, 290, 300, 319}) {
+    const Rgb a = PixelAt(full, x, 225), b = PixelAt(half, x, 225);
+    EXPECT_EQ(a.r, b.r) << x;
+    EXPECT_EQ(a.g, b.g) << x;
+  }
+  SDL_FreeSurface(full);
+  SDL_FreeSurface(half);
+}
+
 // A window resized between two frames shows the next one at its new size: the world fills it,
 // a screen picture anchored to a corner and a GUI picture placed from the GUI's size sit in
 // their corners. The size comes the way a player's resize does, through the live input.

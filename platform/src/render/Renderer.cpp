@@ -21,6 +21,7 @@
 #include "TextCache.h"
 #include "WorldDrawer.h"
 #include "WorldSignature.h"
+#include "WorldTarget.h"
 #include "haul/core/Transform.h"
 #include "haul/render/Camera.h"
 #include "haul/render/Environment.h"
@@ -34,7 +35,6 @@
 #include "haul/ui/UiImage.h"
 
 namespace haul {
-
 namespace {
 
 // Texels on a side of the shadow map. A software GL pays for every texel it clears and
@@ -42,6 +42,11 @@ namespace {
 constexpr int kShadowMapSize = 2048;
 constexpr int kSoftwareShadowMapSize = 1024;
 constexpr float kNoCameraGrey = 0.13f;
+// The most pixels a software GL draws the world in, when the scale is left to the renderer:
+// about what it shades in a sixtieth of a second in the heaviest level with two threads.
+constexpr float kSoftwareWorldPixels = 1280.0f * 720.0f;
+// Below this a world stretched over the window looks smeared.
+constexpr float kLeastWorldScale = 0.5f;
 
 bool IsSoftware(const std::string& renderer) {
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
@@ -84,6 +89,9 @@ struct Renderer::Impl {
   std::function<void(std::vector<WorldLine>&)> lineSource;
   std::vector<WorldLine> frameLines;
   ShadowMap shadowMap;
+  WorldTarget worldTarget;
+  float worldScaleSetting = 0;  // 0: chosen by the renderer
+  bool worldTargetFailed = false;
   Environment defaultEnvironment;
 
   // What the frame shows, in scene order, gathered again when the scene's make-up changed;
@@ -130,6 +138,7 @@ struct Renderer::Impl {
   bool WorldReady();
   enum class SetUp : std::uint8_t { NotYet, Done, Failed };
   SetUp worldSetUp = SetUp::NotYet;
+  float WorldScale(int width, int height) const;
   void ClearWindow() const;
   Vec2 Layout() const;
   float Scale(Vec2 layout) const;
@@ -364,6 +373,7 @@ bool Renderer::Impl::WorldReady() {
   if (worldSetUp == SetUp::NotYet) {
     std::string error;
     const bool made = world.Init(error) && sky.Init(error) && particles.Init(error) && lines.Init(error) &&
+                      worldTarget.Init(error) &&
                       shadowMap.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error);
     if (const GLenum e = glGetError(); made && e != GL_NO_ERROR)
       error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
@@ -373,7 +383,24 @@ bool Renderer::Impl::WorldReady() {
   return worldSetUp == SetUp::Done;
 }
 
-void Renderer::Impl::DrawWorld(int width, int height) {
+float Renderer::Impl::WorldScale(int width, int height) const {
+  if (worldScaleSetting > 0) return std::clamp(worldScaleSetting, kLeastWorldScale, 1.0f);
+  if (!software || width <= 0 || height <= 0) return 1.0f;
+  const float pixels = static_cast<float>(width) * static_cast<float>(height);
+  return std::clamp(std::sqrt(kSoftwareWorldPixels / pixels), kLeastWorldScale, 1.0f);
+}
+
+void Renderer::Impl::DrawWorld(int windowWidth, int windowHeight) {
+  // The world's own picture when it is drawn at fewer pixels than the window's; the cameras'
+  // viewports are fractions of it as of the window.
+  const float scale = worldTargetFailed ? 1.0f : WorldScale(windowWidth, windowHeight);
+  int width = windowWidth, height = windowHeight;
+  bool offscreen = false;
+  if (scale < 1.0f) {
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
+    offscreen = width < windowWidth || height < windowHeight;
+  }
   WorldLighting lighting = Lighting();
   world.Prepare(meshes, runtimeMeshes, worldTexts);
   frameLines.clear();
@@ -391,6 +418,17 @@ void Renderer::Impl::DrawWorld(int width, int height) {
     lighting.shadowMap = &shadowMap;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (offscreen) {
+    std::string error;
+    if (!worldTarget.Bind(width, height, error)) {
+      // Drawn at the window's size from now on: slower, but the same picture.
+      log.Warning("drawing the world at the window's size: " + error);
+      worldTargetFailed = true;
+      offscreen = false;
+      width = windowWidth;
+      height = windowHeight;
+    }
+  }
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -407,7 +445,8 @@ void Renderer::Impl::DrawWorld(int width, int height) {
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const Camera* c : cameras) DrawCamera(*c, lighting, width, height, c == first && firstCoversAll);
-  glViewport(0, 0, width, height);
+  if (offscreen) worldTarget.Present(windowWidth, windowHeight);
+  glViewport(0, 0, windowWidth, windowHeight);
 }
 
 void Renderer::Impl::ClearWindow() const {
@@ -566,6 +605,17 @@ void Renderer::PrepareWorld() {
 
 void Renderer::SetLineSource(std::function<void(std::vector<WorldLine>&)> source) {
   impl_->lineSource = std::move(source);
+}
+
+void Renderer::SetWorldScale(float scale) {
+  impl_->worldScaleSetting = std::isfinite(scale) ? std::max(scale, 0.0f) : 0.0f;
+  impl_->redraw = true;
+}
+
+float Renderer::worldScale() const {
+  return impl_->worldTargetFailed
+             ? 1.0f
+             : impl_->WorldScale(impl_->window.drawableWidth(), impl_->window.drawableHeight());
 }
 
 void Renderer::SetMeshBatching(bool on) {

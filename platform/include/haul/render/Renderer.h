@@ -71,6 +71,13 @@ class Renderer : public EngineSystem {
   // and then in place where it can.
   // On by default; off draws each on its own, as a comparison does.
   void SetMeshBatching(bool on);
+  // The share of the window's width and height the 3D world is drawn at before it is
+  // stretched over the window (the flat layer is always drawn at full size). 0 (the default)
+  // leaves it to the renderer: 1 on a hardware GL; on a software GL as many pixels as it
+  // shades in time for 60 frames a second, never under half. Else from 0.5 to 1.
+  void SetWorldScale(float scale);
+  // The scale the next frame's world is drawn at.
+  float worldScale() const;
 
   // Takes the pictures decoded ahead: the frames that ask for them upload them as they are.
   void TakePictures(PicturePreload& preload);
