@@ -4,8 +4,8 @@
 #include "haul/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -278,7 +278,7 @@ void PhysicsWorld::Impl::EnsureCollider(Collider& c, BodyRec* body) {
   rec->friction = c.friction;
   rec->bounciness = c.bounciness;
   if (rec->holder == body && body) body->children.push_back(rec);
-  if (rec->holder->own == rec) rec->holder->seen = epoch;
+  if (rec->holder && rec->holder->own == rec) rec->holder->seen = epoch;
 }
 
 void PhysicsWorld::Impl::EnsureWheel(WheelCollider& w, BodyRec* body) {
@@ -597,6 +597,7 @@ void PhysicsWorld::Impl::PushPoses() {
 }
 
 void PhysicsWorld::Impl::ApplyForces(BodyRec& b) {
+  if (!b.rb) return;  // a holder of loose colliders: nothing to push
   RigidBody& rb = *b.rb;
   btRigidBody& body = *b.body;
   const float mass = std::max(1e-4f, rb.mass);
@@ -700,11 +701,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   // Layers are the scene's, which may change between steps: only rays that take every layer
   // are kept. The same question is the same bits.
   const bool keep = layerMask == kAllLayers;
-  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const auto same = [&](Vec3 a, Vec3 b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  };
   if (keep)
     for (const Impl::KeptRay& k : impl_->keptRays)
-      if (same(k.origin, origin) && same(k.direction, direction) && same(k.maxDistance, maxDistance) &&
-          k.includeTriggers == includeTriggers && k.ignoring == ignoring) {
+      if (same(k.origin, origin) && same(k.direction, direction) &&
+          bits(k.maxDistance) == bits(maxDistance) && k.includeTriggers == includeTriggers &&
+          k.ignoring == ignoring) {
         hit = k.hit;
         return k.found;
       }

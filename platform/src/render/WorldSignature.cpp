@@ -1,5 +1,6 @@
 #include "WorldSignature.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "haul/core/SceneObject.h"
@@ -30,12 +31,12 @@ struct Hash {
     Bytes(s.data(), s.size());
   }
   void Place(const Behaviour& b) {
-    Value(&b);
+    Value(reinterpret_cast<std::uintptr_t>(&b));
     Value(b.transform().LocalToWorld());
   }
   void Look(const Material& m) {
     Value(m.color);
-    Value(m.texture.get());
+    Value(reinterpret_cast<std::uintptr_t>(m.texture.get()));
     Value(m.tiling);
     Value(m.offset);
     Value(m.unlit);
@@ -92,7 +93,7 @@ std::uint64_t WorldSignature::Of(const Scene& scene, std::uint64_t make, int wid
     const auto& p = e->particles();
     f.Value(p.size());
     if (p.empty()) continue;
-    f.Value(e);
+    f.Value(reinterpret_cast<std::uintptr_t>(e));
     f.Bytes(p.data(), p.size() * sizeof(Particle));
   }
   if (const Light* s = scene.sun) {
