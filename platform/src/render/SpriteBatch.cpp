@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GlVertexLayout.h"
+#include "WordHash.h"
 
 namespace haul {
 
@@ -179,29 +180,8 @@ void SpriteBatch::SolidRect(Rect rect, const GuiMatrix& matrix, Vec4 color) {
   Solid(corners, color);
 }
 
-namespace {
-// FNV-1a over 64-bit words: a frame's worth of quads is a few kilobytes, hashed every frame of
-// an idle menu.
-struct Fnv {
-  std::uint64_t h = 14695981039346656037ull;
-  void Bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 1099511628211ull;
-    }
-    for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
-}  // namespace
-
 std::uint64_t SpriteBatch::Signature() const {
-  Fnv f;
+  WordHash f;
   f.Value(screen_.x);
   f.Value(screen_.y);
   f.Value(drawableWidth_);
@@ -212,7 +192,7 @@ std::uint64_t SpriteBatch::Signature() const {
   }
   static_assert(sizeof(Vertex) == 14 * sizeof(float), "vertices are hashed as bytes: no padding");
   f.Bytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
-  return f.h;
+  return f.value();
 }
 
 void SpriteBatch::Submit() {

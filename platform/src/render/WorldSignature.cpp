@@ -1,8 +1,8 @@
 #include "WorldSignature.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "WordHash.h"
 #include "haul/core/SceneObject.h"
 #include "haul/core/Transform.h"
 
@@ -10,22 +10,8 @@ namespace haul {
 
 namespace {
 
-// FNV-1a over 64-bit words.
-struct Hash {
-  std::uint64_t h = 14695981039346656037ull;
-  void Bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 1099511628211ull;
-    }
-    for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
+// The words a world frame's signature is made of.
+struct Hash : WordHash {
   void Text(const std::string& s) {
     Value(s.size());
     Bytes(s.data(), s.size());
@@ -114,7 +100,7 @@ std::uint64_t WorldSignature::Of(const Scene& scene, std::uint64_t make, int wid
     f.Value(e->fogStart);
     f.Value(e->fogEnd);
   }
-  return f.h;
+  return f.value();
 }
 
 }  // namespace haul
