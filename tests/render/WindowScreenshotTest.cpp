@@ -101,6 +101,14 @@ class WindowScreenshot : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // One frame, put on the screen when the renderer drew it; whether it did.
+  bool Step() {
+    world.Run(1);
+    const bool drawn = renderer->frameDrawn();
+    if (drawn) window->Swap();
+    return drawn;
+  }
+
   TestWorld world{std::string(HAUL_TEST_FIXTURES) + "/render/fixtures/assets"};
   std::string error;
   Window* window = nullptr;
@@ -177,31 +185,25 @@ TEST_F(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
       << world.loader().lastError();
   world.input.screenWidth = window->drawableWidth();
   world.input.screenHeight = window->drawableHeight();
-  const auto step = [&] {
-    world.Run(1);
-    const bool drawn = renderer->frameDrawn();
-    if (drawn) window->Swap();
-    return drawn;
-  };
-  EXPECT_TRUE(step()) << "the first frame";
-  step();  // the window may report itself exposed once it is mapped
-  EXPECT_FALSE(step()) << "nothing changed";
-  EXPECT_FALSE(step());
+  EXPECT_TRUE(Step()) << "the first frame";
+  Step();  // the window may report itself exposed once it is mapped
+  EXPECT_FALSE(Step()) << "nothing changed";
+  EXPECT_FALSE(Step());
 
   world.Get<ScreenPicture>("Picture").color.a = 0.35f;
-  EXPECT_TRUE(step()) << "a tint changed";
-  EXPECT_FALSE(step());
+  EXPECT_TRUE(Step()) << "a tint changed";
+  EXPECT_FALSE(Step());
   world.Get<ScreenText>("Label").text = "Menu!";
-  EXPECT_TRUE(step()) << "a text changed";
-  EXPECT_FALSE(step());
+  EXPECT_TRUE(Step()) << "a text changed";
+  EXPECT_FALSE(Step());
   world.input.screenWidth = 400;
-  EXPECT_TRUE(step()) << "the layout size changed";
-  EXPECT_FALSE(step());
+  EXPECT_TRUE(Step()) << "the layout size changed";
+  EXPECT_FALSE(Step());
   renderer->RequestRedraw();
-  EXPECT_TRUE(step()) << "asked for";
+  EXPECT_TRUE(Step()) << "asked for";
   world.Run(static_cast<int>(Renderer::kRefreshSeconds * 60) + 2);
   // Some frame in that second was drawn again; the next one is not.
-  EXPECT_FALSE(step());
+  EXPECT_FALSE(Step());
 
   // A frame left undrawn can still be drawn for a screenshot.
   world.Run(1);
@@ -211,7 +213,7 @@ TEST_F(WindowScreenshot, UnchangedFlatFrameIsLeftOnTheScreen) {
 
   SceneObject* eye = world.engine().CreateObject("Eye");
   eye->AddComponent<Camera>();
-  EXPECT_TRUE(step()) << "a world with a camera";
+  EXPECT_TRUE(Step()) << "a world with a camera";
 }
 
 // A 3D menu that holds still is left on the screen too, while anything drawn that moves or
@@ -231,12 +233,6 @@ TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
       << world.loader().lastError();
   world.input.screenWidth = window->drawableWidth();
   world.input.screenHeight = window->drawableHeight();
-  const auto step = [&] {
-    world.Run(1);
-    const bool drawn = renderer->frameDrawn();
-    if (drawn) window->Swap();
-    return drawn;
-  };
   const auto centreIsRed = [&] {
     SDL_Surface* s = Shot("still-world");
     if (!s) return false;
@@ -244,10 +240,10 @@ TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
     SDL_FreeSurface(s);
     return c.r > 200 && c.g < 60 && c.b < 60;
   };
-  EXPECT_TRUE(step()) << "the first frame";
-  step();  // the window may report itself exposed once it is mapped
-  EXPECT_FALSE(step()) << "nothing changed";
-  EXPECT_FALSE(step());
+  EXPECT_TRUE(Step()) << "the first frame";
+  Step();  // the window may report itself exposed once it is mapped
+  EXPECT_FALSE(Step()) << "nothing changed";
+  EXPECT_FALSE(Step());
 
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"the camera turned", [&] { world.Object("Eye").transform().localRotation = Quat(Vec3(0, 0.01f, 0)); }},
@@ -259,18 +255,18 @@ TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
   };
   for (const auto& [what, change] : changes) {
     change();
-    EXPECT_TRUE(step()) << what;
-    EXPECT_FALSE(step()) << what << ", then nothing";
+    EXPECT_TRUE(Step()) << what;
+    EXPECT_FALSE(Step()) << what << ", then nothing";
   }
 
   // Living particles move every frame.
   world.Get<ParticleEmitter>("Smoke").Emit(5);
-  EXPECT_TRUE(step()) << "particles";
-  EXPECT_TRUE(step()) << "particles, a frame on";
+  EXPECT_TRUE(Step()) << "particles";
+  EXPECT_TRUE(Step()) << "particles, a frame on";
 
   // Once they are gone, a flat change over the still world draws the world as well.
   world.Run(static_cast<int>(world.Get<ParticleEmitter>("Smoke").lifetime * 60) + 5);
-  EXPECT_FALSE(step());
+  EXPECT_FALSE(Step());
   world.Get<ScreenText>("Label").text = "Menu!";
   world.Run(1);
   ASSERT_TRUE(renderer->frameDrawn()) << "a text changed";
@@ -278,7 +274,7 @@ TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
   window->Swap();
 
   // A still world left undrawn is drawn for a screenshot.
-  EXPECT_FALSE(step());
+  EXPECT_FALSE(Step());
   world.Run(1);
   ASSERT_FALSE(renderer->frameDrawn());
   renderer->Redraw();
@@ -296,15 +292,15 @@ TEST_F(WindowScreenshot, UnchangedWorldIsLeftOnTheScreen) {
   int drawn = 0;
   for (int i = 0; i < 30; ++i) {
     drift();
-    drawn += step() ? 1 : 0;
+    drawn += Step() ? 1 : 0;
   }
   EXPECT_GE(drawn, 9);
   EXPECT_LE(drawn, 11);
   drift();
-  EXPECT_TRUE(step()) << "the first frame after the backdrop's last";
+  EXPECT_TRUE(Step()) << "the first frame after the backdrop's last";
   drift();
   world.Get<ScreenText>("Label").text = "Menu?";
-  EXPECT_TRUE(step()) << "a text changed over the drifting backdrop";
+  EXPECT_TRUE(Step()) << "a text changed over the drifting backdrop";
 }
 
 // The tuning view's lines show over the world, through what stands in front of them.
