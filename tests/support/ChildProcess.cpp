@@ -134,9 +134,18 @@ DisplayRun RunWithDisplay(int screenWidth, int screenHeight) {
   if (!HaveXvfb()) return DisplayRun::Unavailable;
   const std::string screen =
       "-screen 0 " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-  const ChildResult child =
-      RunTestsAgain(CurrentTestName(), {{kDisplayChildMark, "1"}, {"LP_NUM_THREADS", "2"}},
-                    {"xvfb-run", "-a", "-s", screen});
+  const auto run = [&] {
+    return RunTestsAgain(CurrentTestName(), {{kDisplayChildMark, "1"}, {"LP_NUM_THREADS", "2"}},
+                         {"xvfb-run", "-a", "-s", screen});
+  };
+  ChildResult child = run();
+  // Now and then, on a loaded machine, the leak checker's own thread tracer crashes while the
+  // software GL's threads wind down at exit, after every test has passed. That says nothing
+  // about leaks, so the child runs once more and its leaks are checked then.
+  if (!child.Passed() && child.output.find("[  PASSED  ]") != std::string::npos &&
+      child.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+      child.output.find("[  FAILED  ]") == std::string::npos)
+    child = run();
   EXPECT_TRUE(child.Passed()) << "under xvfb-run (exit " << child.exitCode << "):\n" << child.output;
   return DisplayRun::RanInChild;
 }
