@@ -60,7 +60,7 @@ case "$command" in
     esac
     install_missing "${fuzz_packages[@]}"
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs"
+    cmake --build --preset fuzz -j "$jobs" --target SceneFileFuzz InputScriptFuzz PromotionFuzz
     # Each target grows its corpus in the build folder from the seeds in the tree; a crash
     # leaves its input in build/fuzz/crashes and fails the run.
     declare -A seeds=([SceneFileFuzz]="assets/scenes assets/prefabs" [InputScriptFuzz]="tools/fuzz/corpus/input"

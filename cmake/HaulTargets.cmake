@@ -36,6 +36,22 @@ function(haul_program target)
   endif()
 endfunction()
 
+# haul_precompiled_headers(TARGET [TESTS]) precompiles the headers nearly every file of the
+# target reads: the engine's, and for tests the test framework's, JSON and the test world.
+# Half of a test file's compile time is reading them. Only builds that ask for it (the
+# sanitizer and fuzz builds, fresh in CI) do this; the others still show a missing include.
+function(haul_precompiled_headers target)
+  if(NOT HAUL_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE <algorithm> <cmath> <functional> <memory> <string> <vector>
+    <haul/core/Engine.h>)
+  if(ARGN STREQUAL "TESTS")
+    target_precompile_headers(${target} PRIVATE <filesystem> <fstream> <sstream> <gtest/gtest.h>
+      <nlohmann/json.hpp> [["support/TestWorld.h"]])
+  endif()
+endfunction()
+
 # Game code sees the platform's public headers (platform/include) and the game's own folders,
 # nothing else: not platform/src, app/, tests/ nor the libraries the platform wraps. The game's
 # folders reach it through one generated include root that holds a link to each of them, so
@@ -64,6 +80,7 @@ function(haul_game_library name)
   if(sources)
     target_include_directories(haul_${name} PUBLIC ${HAUL_GAME_INCLUDE})
     target_link_libraries(haul_${name} PUBLIC haul::platform ${ARGN} PRIVATE haul::options)
+    haul_precompiled_headers(haul_${name})
   else()
     target_include_directories(haul_${name} INTERFACE ${HAUL_GAME_INCLUDE})
     target_link_libraries(haul_${name} INTERFACE haul::platform ${ARGN})
@@ -74,6 +91,15 @@ endfunction()
 # whose tests carry the CTest label LABEL, so `ctest -L LABEL` runs one subsystem. Its tests
 # are listed when it is built; LISTED (a gtest filter) lists only those, for a suite that
 # adds the rest to CTest itself.
+# Test code is compiled at a low optimising level of its own (none in the sanitizer build, -O1
+# in the optimised one): it is mostly assertions the optimiser labours over for nothing (half of
+# such a file's compile time with the sanitizers), while the game code it drives, where a test
+# run's time goes and whose optimised behaviour the optimised build is there to check, keeps
+# the build's own level.
+function(haul_quick_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0> $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 function(haul_test_suite label)
   cmake_parse_arguments(ARG "" "LISTED" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LISTED)
@@ -82,6 +108,8 @@ function(haul_test_suite label)
   add_executable(tests_${label} ${ARG_SOURCES})
   target_link_libraries(tests_${label} PRIVATE ${ARG_LIBS} haul::testsupport GTest::gtest GTest::gtest_main haul::options)
   haul_program(tests_${label})
+  haul_quick_test_code(tests_${label})
+  haul_precompiled_headers(tests_${label} TESTS)
   gtest_discover_tests(tests_${label} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_LISTED}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
