@@ -11,12 +11,13 @@ void FlyCam::Fields(haul::FieldTable<FlyCam>& t) {
   t.Field("currentWaypoint", &FlyCam::currentWaypoint)
       .Field("rotateSpeed", &FlyCam::rotateSpeed)
       .Field("moveSpeed", &FlyCam::moveSpeed)
-      .Field("magnitudeMax", &FlyCam::magnitudeMax);
+      .Field("magnitudeMax", &FlyCam::magnitudeMax)
+      .Field("holdWhenDrawnInSoftware", &FlyCam::holdWhenDrawnInSoftware);
 }
 
 void FlyCam::Update() {
   const auto& chain = WaypointCam::waypoints;
-  if (chain.empty()) return;
+  if (chain.empty() || (holdWhenDrawnInSoftware && engine().drawsInSoftware())) return;
   const auto count = static_cast<std::int32_t>(chain.size());
   // The chain may have shrunk since this index was set.
   if (currentWaypoint < 0 || currentWaypoint >= count) currentWaypoint = 0;

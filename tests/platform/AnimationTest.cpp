@@ -121,6 +121,23 @@ TEST_F(Playing, ALoopingClipStartsAgainAtItsEnd) {
   EXPECT_TRUE(w.Get<Animation>("Beacon").IsPlaying("Spin")) << "played from the start of the scene";
 }
 
+TEST_F(Playing, OneThatAsksHoldsItsPoseWhileASoftwareRasteriserDraws) {
+  arm->Play("Spin");  // a 0.5 s loop
+  w.Run(6, 1.0f / 60);
+  w.engine().SetDrawsInSoftware(true);
+  w.Run(6, 1.0f / 60);
+  EXPECT_NEAR(arm->time(), 0.2f, 1e-4f) << "not asked to hold: it plays on";
+  arm->holdWhenDrawnInSoftware = true;
+  const float roll = RollDegrees(Arm());
+  w.Run(6, 1.0f / 60);
+  EXPECT_NEAR(arm->time(), 0.2f, 1e-4f);
+  EXPECT_FLOAT_EQ(RollDegrees(Arm()), roll);
+  EXPECT_TRUE(arm->IsPlaying("Spin"));
+  w.engine().SetDrawsInSoftware(false);
+  w.Run(6, 1.0f / 60);
+  EXPECT_NEAR(arm->time(), 0.3f, 1e-4f) << "drawn by a GPU: it goes on from where it held";
+}
+
 TEST(AnimationClipFile, BadClipDataIsRefusedWithItsReason) {
   struct Case {
     const char* what;

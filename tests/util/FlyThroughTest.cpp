@@ -56,6 +56,25 @@ TEST(FlyThrough, TurnsTowardsItsWaypointByTheFrameAndFliesAlongItsNewHeading) {
   EXPECT_EQ(eye.position(), before) << "paused";
 }
 
+// A backdrop that only drifts for show holds still where a software rasteriser draws it, if
+// it asks to, and flies on where the frames are drawn by a GPU or not at all.
+TEST(FlyThrough, OneThatAsksHoldsStillWhileASoftwareRasteriserDraws) {
+  TestWorld w;
+  ASSERT_TRUE(w.LoadText(kRoute)) << w.loader().lastError();
+  haul::Transform& eye = w.Object("Eye").transform();
+  FlyCam& fly = w.Get<FlyCam>("Eye");
+  w.engine().SetDrawsInSoftware(true);
+  w.Run(5, 0.1f);
+  EXPECT_GT(eye.position().z, 4.0f) << "it was not asked to hold";
+  fly.holdWhenDrawnInSoftware = true;
+  const Vec3 held = eye.position();
+  w.Run(5, 0.1f);
+  EXPECT_EQ(eye.position(), held);
+  w.engine().SetDrawsInSoftware(false);
+  w.Run(5, 0.1f);
+  EXPECT_GT(eye.position().z, held.z + 4.0f) << "drawn by a GPU: it flies";
+}
+
 TEST(FlyThrough, AReachedWaypointPassesOnInTheSameFrameAndTheLastLeadsBackToTheFirst) {
   TestWorld w;
   ASSERT_TRUE(w.LoadText(kRoute)) << w.loader().lastError();

@@ -7,7 +7,9 @@
 namespace haul {
 
 void Animation::Fields(FieldTable<Animation>& t) {
-  t.Field("clips", &Animation::clips).Field("playOnStart", &Animation::playOnStart);
+  t.Field("clips", &Animation::clips)
+      .Field("playOnStart", &Animation::playOnStart)
+      .Field("holdWhenDrawnInSoftware", &Animation::holdWhenDrawnInSoftware);
 }
 
 void Animation::Start() {
@@ -56,6 +58,7 @@ void Animation::LateUpdate() {
   }
   const float dt = engine().time().deltaTime;
   if (!(dt > 0)) return;  // paused: the pose stays as it is
+  if (holdWhenDrawnInSoftware && engine().drawsInSoftware()) return;
   time_ += dt;
   const float length = clip->length();
   if (clip->loop && length > 0) {

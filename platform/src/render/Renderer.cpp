@@ -477,6 +477,7 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() {
   // Off the engine's list, so a later scene change does not call into a renderer that is gone.
   impl_->engine.RemoveSystem(this);
+  impl_->engine.SetDrawsInSoftware(false);
 }
 
 bool Renderer::softwareRenderer() const {
@@ -503,6 +504,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, Window& window, Log& 
     error = "the GL refused to set up drawing (error " + std::to_string(e) + ")";
     return nullptr;
   }
+  engine.SetDrawsInSoftware(software);
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

@@ -14,10 +14,13 @@ namespace haul {
 // (time scale 0) a clip stands still. A clip that does not loop stops at its end and leaves
 // the object in its last pose; Stop leaves it wherever it is. The pose is set after every
 // Update of the frame, so a clip started in any Update moves the object in that same frame.
+// One that only moves for show may hold its pose while a software rasteriser draws the frames
+// (holdWhenDrawnInSoftware), where every moving pixel costs the CPU.
 class Animation : public BehaviourOf<Animation> {
  public:
   std::vector<AnimationClip> clips;
   std::string playOnStart;  // a clip played when the object starts; "" for none
+  bool holdWhenDrawnInSoftware = false;
 
   static void Fields(FieldTable<Animation>& t);
 

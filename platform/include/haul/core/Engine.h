@@ -111,6 +111,10 @@ class Engine {
   // The platform the run reports before its first input snapshot arrives.
   void SetPlatform(Platform platform) { input_.platform = platform; }
   void SetScreenSize(int width, int height);
+  // True while the frames are drawn by a software rasteriser (the renderer says so): there
+  // every moving pixel costs the CPU, so what moves only for show may rather hold still.
+  bool drawsInSoftware() const { return drawsInSoftware_; }
+  void SetDrawsInSoftware(bool software) { drawsInSoftware_ = software; }
 
   // Services.
   Log& log() const { return log_; }
@@ -204,6 +208,7 @@ class Engine {
   double accumulator_ = 0;
   InputSnapshot input_;
   bool quitRequested_ = false;
+  bool drawsInSoftware_ = false;
   std::uint64_t sceneChanges_ = 0;
   std::vector<UrlRecord> urls_;
   std::unique_ptr<UrlOpener> urlOpener_;
