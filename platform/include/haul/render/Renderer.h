@@ -88,7 +88,7 @@ class Renderer : public EngineSystem {
   // Lines drawn in every camera over the world each frame, asked for when the world is drawn
   // (null: none). For tuning views such as the physics wireframe.
   void SetLineSource(std::function<void(std::vector<WorldLine>&)> source);
-  static constexpr double kRefreshSeconds = 4.0;
+  static constexpr double kRefreshSeconds = 10.0;
   // True when the GL is a software rasteriser (llvmpipe, softpipe): costly features stay off.
   bool softwareRenderer() const;
 
