@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -149,6 +150,13 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["medianMs"] = Median(counted);
     state.counters["worstMs"] = counted.empty() ? 0 : *std::max_element(counted.begin(), counted.end());
+    state.counters["framesOver33Ms"] = static_cast<double>(
+        std::count_if(counted.begin(), counted.end(), [](double ms) { return ms > 33.0; }));
+    if (std::getenv("HAUL_BENCH_SLOW")) {
+      // Which frames ran long, to find what they have in common.
+      for (std::size_t i = 0; i < times.size(); ++i)
+        if (times[i] > 33.0) std::fprintf(stderr, "slow frame %zu: %.1f ms\n", i, times[i]);
+    }
     state.counters["drawCalls"] = Median(drawCalls);
     state.counters["mostDrawCalls"] = *std::max_element(drawCalls.begin(), drawCalls.end());
     state.counters["cpuMsPerFrame"] = cpu * 1000.0 / static_cast<double>(std::max<long long>(frames, 1));
