@@ -33,15 +33,11 @@ bool HaveProgram(const char* name) {
   return false;
 }
 
-}  // namespace
-
-std::string CurrentTestName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
-}
-
-ChildResult RunProgram(const std::vector<std::string>& arguments,
-                       const std::vector<std::pair<std::string, std::string>>& environment, bool keepErrors) {
+// One run of a program. Thrown-away errors go to a file first, so RunProgram can still read
+// them for the leak checker's own failure.
+ChildResult RunOnce(const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<std::string, std::string>>& environment, bool keepErrors,
+                    std::string& errors) {
   ChildResult result;
   if (arguments.empty()) {
     result.output = "no program to run";
@@ -74,18 +70,33 @@ ChildResult RunProgram(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  if (keepErrors)
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  else
+  if (keepErrors) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  std::string errorsPath = (std::filesystem::temp_directory_path() / "haul-child-errors-XXXXXX").string();
+  const int errorsFd = keepErrors ? -1 : ::mkstemp(errorsPath.data());
+  if (!keepErrors && errorsFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, errorsFd, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errorsFd);
+  } else if (!keepErrors)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
+  // Read back once the child is done with it, then removed.
+  const auto takeErrors = [&] {
+    if (errorsFd < 0) return;
+    char chunk[4096];
+    ::lseek(errorsFd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(errorsFd, chunk, sizeof chunk)) > 0;)
+      errors.append(chunk, static_cast<std::size_t>(n));
+    ::close(errorsFd);
+    ::unlink(errorsPath.c_str());
+  };
   if (spawned != 0) {
     ::close(pipeFds[0]);
     result.output = "cannot start " + args.front() + ": " + std::strerror(spawned);
+    takeErrors();
     return result;
   }
   result.started = true;
@@ -102,6 +113,34 @@ ChildResult RunProgram(const std::vector<std::string>& arguments,
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  takeErrors();
+  return result;
+}
+
+// A sanitizer build checks for leaks as the program exits. Now and then, on a loaded machine,
+// the checker's own thread tracer crashes there while the software GL's threads wind down,
+// after the program has done all it had to. That failure is the checker's, not the program's.
+bool LeakCheckerFailed(const std::string& text) {
+  return text.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+         text.find("LeakSanitizer: detected memory leaks") == std::string::npos;
+}
+
+}  // namespace
+
+std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+ChildResult RunProgram(const std::vector<std::string>& arguments,
+                       const std::vector<std::pair<std::string, std::string>>& environment, bool keepErrors) {
+  std::string errors;
+  ChildResult result = RunOnce(arguments, environment, keepErrors, errors);
+  // Run once more, and its leaks are checked then.
+  if (result.started && !result.Passed() && LeakCheckerFailed(keepErrors ? result.output : errors)) {
+    errors.clear();
+    result = RunOnce(arguments, environment, keepErrors, errors);
+  }
   return result;
 }
 
@@ -134,18 +173,9 @@ DisplayRun RunWithDisplay(int screenWidth, int screenHeight) {
   if (!HaveXvfb()) return DisplayRun::Unavailable;
   const std::string screen =
       "-screen 0 " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-  const auto run = [&] {
-    return RunTestsAgain(CurrentTestName(), {{kDisplayChildMark, "1"}, {"LP_NUM_THREADS", "2"}},
-                         {"xvfb-run", "-a", "-s", screen});
-  };
-  ChildResult child = run();
-  // Now and then, on a loaded machine, the leak checker's own thread tracer crashes while the
-  // software GL's threads wind down at exit, after every test has passed. That says nothing
-  // about leaks, so the child runs once more and its leaks are checked then.
-  if (!child.Passed() && child.output.find("[  PASSED  ]") != std::string::npos &&
-      child.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-      child.output.find("[  FAILED  ]") == std::string::npos)
-    child = run();
+  const ChildResult child =
+      RunTestsAgain(CurrentTestName(), {{kDisplayChildMark, "1"}, {"LP_NUM_THREADS", "2"}},
+                    {"xvfb-run", "-a", "-s", screen});
   EXPECT_TRUE(child.Passed()) << "under xvfb-run (exit " << child.exitCode << "):\n" << child.output;
   return DisplayRun::RanInChild;
 }

@@ -16,7 +16,8 @@ struct ChildResult {
 
 // Runs a program (found on PATH unless the name has a slash) with these arguments and the
 // environment this process has plus `environment`; nothing goes through a shell. Its stdout
-// is captured, and its stderr too unless `keepErrors` is false (then it is thrown away).
+// is captured, and its stderr too unless `keepErrors` is false (then it is thrown away). A run
+// whose only failure is the leak checker's own crash at exit is run once more.
 ChildResult RunProgram(const std::vector<std::string>& args,
                        const std::vector<std::pair<std::string, std::string>>& environment,
                        bool keepErrors = true);
