@@ -35,11 +35,11 @@ UiEventSystem* UiEventSystem::Find(const Engine& engine) {
 }
 
 UiImage* UiEventSystem::Raycast(Vec2 screenPoint) const {
-  if (!shownListed_) {
+  if (shownAt_ != engine_.sceneChanges()) {
     shown_.clear();
     for (const auto& root : engine_.roots())
       ForEachShown(*root, [&](UiImage& image) { shown_.push_back(&image); });
-    shownListed_ = true;
+    shownAt_ = engine_.sceneChanges();
   }
   UiImage* top = nullptr;
   for (UiImage* image : shown_) {
@@ -114,19 +114,13 @@ void UiEventSystem::FrameInput() {
   }
 }
 
-void UiEventSystem::SceneChanged() {
-  shownListed_ = false;
-}
-
 void UiEventSystem::ObjectRemoved(SceneObject& object) {
-  shownListed_ = false;
   for (Press& p : presses_)
     for (const auto& b : object.behaviours())
       if (p.graphic == b.get()) p.graphic = nullptr;
 }
 
 void UiEventSystem::SceneUnloaded() {
-  shownListed_ = false;
   presses_.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "haul/core/Engine.h"
@@ -28,7 +30,6 @@ class UiEventSystem : public EngineSystem {
 
   void FrameInput() override;
   void ObjectRemoved(SceneObject& object) override;
-  void SceneChanged() override;
   void SceneUnloaded() override;
 
   // The graphic a press at this point (pixels from the bottom left) would go to; null if none.
@@ -53,7 +54,7 @@ class UiEventSystem : public EngineSystem {
   // The enabled graphics on active objects in scene order, listed again only after the
   // scene's make-up changed: every press would otherwise look through thousands of objects.
   mutable std::vector<UiImage*> shown_;
-  mutable bool shownListed_ = false;
+  mutable std::uint64_t shownAt_ = ~std::uint64_t{0};  // the engine's count of scene changes; ~0: never
 };
 
 }  // namespace haul
