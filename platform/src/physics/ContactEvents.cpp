@@ -1,6 +1,7 @@
 // The contact and trigger calls. After each step the touching pairs are compared with the
 // step before, and both sides of every pair that began, went on or ended are told.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -18,12 +19,17 @@ namespace {
 // A pair is touching only with a point this close or closer (metres).
 constexpr float kTouchDistance = 0.01f;
 
-// Whether a behaviour of the collider's object, or of its body's, has code for the calls:
-// most touching pairs are kit resting on the ground, with nobody to tell.
-bool AnyListens(Collider& c, RigidBody* attached, unsigned calls) {
+// The objects whose behaviours hear a collider's calls: its own, and its body's when that is
+// another.
+std::array<SceneObject*, 2> Hearers(Collider& c, RigidBody* attached) {
   SceneObject* first = &c.object();
-  SceneObject* second = attached && &attached->object() != first ? &attached->object() : nullptr;
-  for (SceneObject* o : {first, second}) {
+  return {first, attached && &attached->object() != first ? &attached->object() : nullptr};
+}
+
+// Whether a behaviour there has code for the calls: most touching pairs are kit resting on
+// the ground, with nobody to tell.
+bool AnyListens(Collider& c, RigidBody* attached, unsigned calls) {
+  for (SceneObject* o : Hearers(c, attached)) {
     if (!o) continue;
     for (const auto& b : o->behaviours())
       if (b->passesCalled() & calls) return true;
@@ -33,10 +39,8 @@ bool AnyListens(Collider& c, RigidBody* attached, unsigned calls) {
 
 template <class F>
 void ForEachBehaviourTarget(Collider& c, RigidBody* attached, unsigned calls, F&& call) {
-  SceneObject* first = &c.object();
-  SceneObject* second = attached && &attached->object() != first ? &attached->object() : nullptr;
   std::vector<Behaviour*> targets;
-  for (SceneObject* o : {first, second}) {
+  for (SceneObject* o : Hearers(c, attached)) {
     if (!o) continue;
     if (o->destroyed() || !o->activeInHierarchy()) continue;
     targets.clear();
