@@ -156,8 +156,9 @@ struct Renderer::Impl {
   std::uint64_t WorldNow(int width, int height) const;
   // The world on the screen is younger than its cameras' frame rate allows to replace.
   bool Early() const;
-  // Draws the world left undrawn in Draw, when the frame is drawn after all.
-  void DrawPendingWorld(int width, int height);
+  // When the frame is drawn after all: the world Draw left undrawn, or a clear window
+  // under a flat layer.
+  void DrawHeldWorld();
 };
 
 std::uint64_t Renderer::Impl::WorldNow(int width, int height) const {
@@ -177,8 +178,13 @@ bool Renderer::Impl::Early() const {
   return now >= shownWorldAt && now - shownWorldAt < 0.9 / static_cast<double>(rate);
 }
 
-void Renderer::Impl::DrawPendingWorld(int width, int height) {
+void Renderer::Impl::DrawHeldWorld() {
+  if (!worldPending) {
+    ClearWindow();
+    return;
+  }
   worldPending = false;
+  const int width = window.drawableWidth(), height = window.drawableHeight();
   // The GUI pass may have changed the scene's make-up since Draw gathered it.
   if (!gathered || gatheredAt != engine.sceneChanges()) {
     Gather();
@@ -555,11 +561,7 @@ void Renderer::DrawGui() {
   drawn_ = worldDrawn || damaged || m.redraw || !m.shown || signature != m.shownSignature ||
            now - m.shownAt >= kRefreshSeconds || now < m.shownAt;
   if (drawn_) {
-    const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
-    if (m.worldPending)
-      m.DrawPendingWorld(width, height);
-    else if (m.cameras.empty())
-      m.ClearWindow();
+    if (!worldDrawn) m.DrawHeldWorld();
     m.batch.Submit();
     m.shownWorldKnown = !m.cameras.empty() && !m.lineSource;  // lines are not in the signature
     m.shownWorldAt = now;
@@ -587,11 +589,7 @@ void Renderer::Redraw() {
   if (drawn_) return;
   // A frame is left undrawn only when it is the one on the screen; its quads are still
   // gathered.
-  const int width = m.window.drawableWidth(), height = m.window.drawableHeight();
-  if (m.worldPending)
-    m.DrawPendingWorld(width, height);
-  else
-    m.ClearWindow();
+  m.DrawHeldWorld();
   m.batch.Submit();
   drawn_ = true;
 }

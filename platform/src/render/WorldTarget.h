@@ -28,9 +28,6 @@ class WorldTarget {
   // every pixel: the window needs no clear of its own.
   void Present(int windowWidth, int windowHeight) const;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-
  private:
   void Release();
 
