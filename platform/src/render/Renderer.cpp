@@ -146,13 +146,13 @@ struct Renderer::Impl {
   // The frame on the screen, for leaving an unchanged one there.
   bool shown = false;
   bool redraw = false;
+  bool shownWorldKnown = false;  // the frame on the screen has a world, of signature shownWorld
+  bool worldPending = false;     // this frame's world is the one on the screen and not drawn yet
   std::uint64_t shownSignature = 0;
-  double shownAt = 0;            // unscaled seconds
-  bool shownWorldKnown = false;  // the frame on the screen has a world, of this signature
+  double shownAt = 0;  // unscaled seconds
   std::uint64_t shownWorld = 0;
   double shownWorldAt = 0;       // unscaled seconds
   std::uint64_t frameWorld = 0;  // this frame's world
-  bool worldPending = false;     // this frame's world is the one on the screen and not drawn yet
   std::uint64_t WorldNow(int width, int height) const;
   // The world on the screen is younger than its cameras' frame rate allows to replace.
   bool Early() const;
